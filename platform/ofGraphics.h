@@ -1,0 +1,21 @@
+#pragma once
+// Immediate-mode drawing state and primitives; the blend state carries over between calls.
+#include "ofConstants.h"
+
+void ofBackground(int r, int g, int b);  // the clear colour of the display step
+void ofSetupScreen();                    // pixel projection, origin top left, y down
+void ofSetColor(int r, int g, int b);    // 0..255, alpha 255
+void ofSetColor(int r, int g, int b, int a);
+void ofFill();
+void ofNoFill();
+bool ofGetFill();
+void ofRect(float x, float y, float w, float h);       // top-left corner at (x, y)
+void ofCircle(float x, float y, float radius);
+void ofEllipse(float x, float y, float w, float h);    // 22-point polygon, semi-axes w/2, h/2
+void ofLine(float x1, float y1, float x2, float y2);
+void ofBeginShape();
+void ofVertex(float x, float y);
+void ofEndShape(bool close = false);
+void ofEnableAlphaBlending();   // blending on with (SRC_ALPHA, ONE_MINUS_SRC_ALPHA)
+void ofDisableAlphaBlending();  // blending off; the blend function stays as it is
+void ofSetRectMode(int mode);   // only corner placement (0) is used

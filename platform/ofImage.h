@@ -1,0 +1,34 @@
+#pragma once
+// A picture in memory (rows top first, 1, 3 or 4 channels) with its texture.
+#include "ofConstants.h"
+#include "ofTexture.h"
+#include <string>
+#include <vector>
+
+class ofImage {
+public:
+    ofImage() = default;
+    ofImage(const ofImage&) = delete;
+    ofImage& operator=(const ofImage&) = delete;
+    bool loadImage(const std::string& fileName);   // png, jpg, bmp, gif; failure leaves an empty image
+    bool saveImage(const std::string& fileName);   // format from the extension; false when the write failed
+    void grabScreen(int x, int y, int w, int h);   // the last frame drawn when called outside draw
+    void allocate(int w, int h, int type);
+    void setFromPixels(const unsigned char* pixels, int w, int h, int type);
+    void clear();
+    unsigned char* getPixels();                    // w x h x channels bytes, null when empty
+    void draw(float x, float y);                   // own size
+    void draw(float x, float y, float w, float h); // scaled
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+    int getChannels() const { return channels; }
+    bool isEmpty() const { return pixels.empty(); }
+
+    std::vector<unsigned char> pixels;  // rows top to bottom, tightly packed
+    int width = 0;                      // picture width in pixels
+    int height = 0;                     // picture height in pixels
+    int channels = 0;                   // 1 grey, 3 RGB, 4 RGBA; 0 when empty
+    int type = OF_IMAGE_UNDEFINED;      // ofImageType of the pixels
+    ofTexture tex;                      // the pixels on the GPU, uploaded when they change
+    bool textureDirty = false;          // the pixels changed since the last upload
+};

@@ -1,0 +1,16 @@
+#pragma once
+// Everything the toolkit layer offers, for code that uses much of it.
+#include "ofConstants.h"
+#include "ofBaseApp.h"
+#include "ofAppGlutWindow.h"
+#include "ofAppRunner.h"
+#include "ofGraphics.h"
+#include "ofTexture.h"
+#include "ofImage.h"
+#include "ofTrueTypeFont.h"
+#include "ofUtils.h"
+#include "ofVideoPlayer.h"
+#include "ofSoundPlayer.h"
+#include "ofVideoGrabber.h"
+#include "ofSerial.h"
+#include "ofArduino.h"

@@ -1,0 +1,28 @@
+#pragma once
+// A GL texture of any size (non-power-of-two), drawn the right way up and tinted by the colour.
+#include "ofConstants.h"
+
+class ofTexture {
+public:
+    ofTexture() = default;
+    ~ofTexture();
+    ofTexture(const ofTexture&) = delete;
+    ofTexture& operator=(const ofTexture&) = delete;
+    void allocate(int w, int h, int glInternalFormat);            // GL_RGB, GL_RGBA or GL_LUMINANCE
+    void clear();
+    void loadData(const unsigned char* data, int w, int h, int glDataType);  // tightly packed rows, top first
+    void loadScreenData(int x, int y, int w, int h);                // framebuffer rectangle, top-left coordinates
+    void draw(float x, float y);
+    void draw(float x, float y, float w, float h);
+    bool bAllocated() const { return textureId != 0; }
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+
+    unsigned int textureId = 0;  // GL name, 0 while not allocated
+    int width = 0;               // allocated width in pixels
+    int height = 0;              // allocated height in pixels
+    int glFormat = 0;            // internal format given to allocate
+    float contentWidth = 0;      // width of the picture last loaded into it
+    float contentHeight = 0;     // height of the picture last loaded into it
+    bool flipVertically = false; // true when the content was copied from the framebuffer bottom row first
+};

@@ -1,0 +1,35 @@
+#pragma once
+// A TrueType font rasterised into one atlas texture, one glyph per byte 33..255.
+#include "ofConstants.h"
+#include <string>
+#include <vector>
+
+class ofTrueTypeFont {
+public:
+    ofTrueTypeFont() = default;
+    ~ofTrueTypeFont();
+    ofTrueTypeFont(const ofTrueTypeFont&) = delete;
+    ofTrueTypeFont& operator=(const ofTrueTypeFont&) = delete;
+    // size in points (pixel size = point size); a size <= 0 or an unreadable file leaves no glyphs.
+    void loadFont(const std::string& fileName, int size, bool antialiased = true, bool fullCharacterSet = true, bool makeContours = false);
+    bool isLoaded() const { return loaded; }
+    float stringWidth(const std::string& text) const;   // bounding-box width; 0 without glyphs
+    float stringHeight(const std::string& text) const;
+    // Draws with the baseline at y in the current colour, blending with source alpha, restoring the blend state it found.
+    void drawString(const std::string& text, float x, float y) const;
+
+    struct Glyph {
+        float advance = 0;        // pen advance in pixels
+        float left = 0, top = 0;  // bearing of the bitmap from the pen on the baseline
+        float width = 0, height = 0;  // bitmap size in pixels
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas coordinates
+        bool present = false;     // a glyph exists for this byte
+    };
+    std::vector<Glyph> glyphs;    // indexed by byte value 0..255
+    unsigned int atlasTexture = 0;  // GL name of the glyph atlas
+    bool loaded = false;          // glyphs are available
+    int fontSize = 0;             // size in points as loaded
+    float lineHeight = 0;         // distance between baselines
+    float spaceAdvance = 0;       // advance of a blank (and of bytes without a glyph)
+    std::string fileName;         // the name it was loaded from
+};

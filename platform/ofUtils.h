@@ -1,0 +1,21 @@
+#pragma once
+// Random numbers, number-to-text, logging and the data-path rule.
+#include "ofConstants.h"
+#include <string>
+
+float ofRandom(float min, float max);  // uniform in [min, max), never max (min when the range is empty)
+float ofRandomuf();                    // [0, 1)
+void ofSeedRandom();                   // from the time of day and the process id
+void ofSeedRandom(int seed);
+std::string ofToString(int value);
+std::string ofToString(float value, int precision);  // fixed notation
+std::string ofToString(double value, int precision);
+
+// Prefixes "data/" unless the name already begins with "data/" or "/" or has ':' second.
+std::string ofToDataPath(const std::string& path);
+
+// Prints "OF_WARNING: ", "OF_ERROR: ", "OF_FATAL_ERROR: " lines on stdout; lower levels are dropped.
+void ofLog(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void ofSetLogLevel(int level);  // lowest level printed (default OF_LOG_WARNING)
+// Prints a line as it is, whatever the level (device listings, the model loader's lines).
+void ofLogPlain(const char* format, ...) __attribute__((format(printf, 1, 2)));

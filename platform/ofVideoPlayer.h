@@ -1,0 +1,39 @@
+#pragma once
+// A clip over GStreamer: opens paused on its first frame; every call on an empty player is harmless.
+#include "ofConstants.h"
+#include "ofTexture.h"
+#include <memory>
+#include <string>
+
+class ofVideoPlayer {
+public:
+    ofVideoPlayer();   // cheap: no pipeline until loadMovie
+    ~ofVideoPlayer();  // stops the pipeline synchronously
+    ofVideoPlayer(const ofVideoPlayer&) = delete;
+    ofVideoPlayer& operator=(const ofVideoPlayer&) = delete;
+
+    bool loadMovie(const std::string& fileName);  // false and "ofVideoPlayer couldn't load movie" on failure
+    void closeMovie();
+    bool isLoaded() const;
+    void setLoopState(int state);   // 1 once (new players), 3 loop
+    void idleMovie();               // newest frame into pixels and texture, only when one arrived
+    bool isFrameNew() const;        // the last idleMovie took a new frame
+    void play();
+    void stop();
+    void setPaused(bool paused);    // a pause that survives setSpeed and setPosition
+    void setSpeed(float speed);     // 0 pauses, negative plays backwards
+    float getSpeed() const;         // the rate last set
+    void setPosition(float fraction);  // 0..1 of the duration
+    float getPosition();            // 0..1; -1 and "GStreamer: cannot query position" when it cannot be read
+    float getDuration();            // seconds, 0 when unknown
+    void setVolume(int volume);     // clamped 0..10, 1 = unity
+    void draw(float x, float y, float w, float h);
+    void draw(float x, float y);
+    unsigned char* getPixels();     // RGB, rows top first, tightly packed; null before the first frame
+    int getWidth() const;
+    int getHeight() const;
+    ofTexture& getTextureReference();
+
+    struct Impl;
+    std::unique_ptr<Impl> impl;     // the pipeline and its frame buffer; null while empty
+};
