@@ -15,7 +15,8 @@ public:
     int minorVersion = 0;
     static constexpr int MaxSysex = 64;  // longer sysex messages are dropped
     int analog[6] = {-1, -1, -1, -1, -1, -1};  // newest value per pin
-    int state = 0;                    // parser state (implementation-defined)
+    int state = 0;                    // parser state: 0 between messages, 1 collecting data bytes, 2 in a sysex
+    int expected = 0;                 // data bytes the message in progress needs
     unsigned char message[3] = {0, 0, 0};  // bytes of the message in progress
     int received = 0;                 // data bytes received of that message
     int sysexLength = 0;              // bytes of the sysex in progress
@@ -36,4 +37,6 @@ public:
     time_t connectTime = 0;           // whole seconds at connect
     bool connected = false;           // the port opened
     static time_t (*clockSource)();   // the whole-second clock; tests may replace it
+    static constexpr int MaxBytesPerUpdate = 512;  // read budget of one update
+    static constexpr int ReadySeconds = 4;         // the clock must move more than this past the connect
 };

@@ -4,6 +4,7 @@
 
 void ofBackground(int r, int g, int b);  // the clear colour of the display step
 void ofSetupScreen();                    // pixel projection, origin top left, y down
+void ofClearToBackground();              // clears colour and depth to the background colour
 void ofSetColor(int r, int g, int b);    // 0..255, alpha 255
 void ofSetColor(int r, int g, int b, int a);
 void ofFill();

@@ -10,6 +10,8 @@ public:
     ofImage() = default;
     ofImage(const ofImage&) = delete;
     ofImage& operator=(const ofImage&) = delete;
+    ofImage(ofImage&&) = default;             // pixels and texture move along
+    ofImage& operator=(ofImage&&) = default;
     bool loadImage(const std::string& fileName);   // png, jpg, bmp, gif; failure leaves an empty image
     bool saveImage(const std::string& fileName);   // format from the extension; false when the write failed
     void grabScreen(int x, int y, int w, int h);   // the last frame drawn when called outside draw

@@ -8,6 +8,8 @@ public:
     ~ofTexture();
     ofTexture(const ofTexture&) = delete;
     ofTexture& operator=(const ofTexture&) = delete;
+    ofTexture(ofTexture&& other) noexcept;             // takes the GL texture over
+    ofTexture& operator=(ofTexture&& other) noexcept;
     void allocate(int w, int h, int glInternalFormat);            // GL_RGB, GL_RGBA or GL_LUMINANCE
     void clear();
     void loadData(const unsigned char* data, int w, int h, int glDataType);  // tightly packed rows, top first

@@ -10,6 +10,8 @@ public:
     ~ofTrueTypeFont();
     ofTrueTypeFont(const ofTrueTypeFont&) = delete;
     ofTrueTypeFont& operator=(const ofTrueTypeFont&) = delete;
+    ofTrueTypeFont(ofTrueTypeFont&& other) noexcept;   // takes the glyphs and the atlas over
+    ofTrueTypeFont& operator=(ofTrueTypeFont&& other) noexcept;
     // size in points (pixel size = point size); a size <= 0 or an unreadable file leaves no glyphs.
     void loadFont(const std::string& fileName, int size, bool antialiased = true, bool fullCharacterSet = true, bool makeContours = false);
     bool isLoaded() const { return loaded; }
@@ -26,10 +28,19 @@ public:
         bool present = false;     // a glyph exists for this byte
     };
     std::vector<Glyph> glyphs;    // indexed by byte value 0..255
-    unsigned int atlasTexture = 0;  // GL name of the glyph atlas
+    mutable unsigned int atlasTexture = 0;  // GL name of the glyph atlas, made at the first draw with a context
     bool loaded = false;          // glyphs are available
     int fontSize = 0;             // size in points as loaded
     float lineHeight = 0;         // distance between baselines
     float spaceAdvance = 0;       // advance of a blank (and of bytes without a glyph)
     std::string fileName;         // the name it was loaded from
+    mutable std::vector<unsigned char> atlasPixels;  // luminance-alpha atlas, released once uploaded
+    int atlasWidth = 0;           // atlas size in pixels
+    int atlasHeight = 0;
+
+private:
+    void releaseAtlas();
+    bool uploadAtlas() const;     // creates the atlas texture once a GL context exists
+    // Bounding box of the glyphs of text drawn with its first baseline at y = 0; false when none.
+    bool boundingBox(const std::string& text, float& left, float& top, float& right, float& bottom) const;
 };

@@ -27,6 +27,8 @@ public:
     int getHeight() const;
 
     int deviceId = 0;                 // index into the udev listing
+    bool useTexture = true;           // grabFrame also fills the texture
+    ofTexture texture;                // the newest frame, for draw
     bool verbose = false;             // print pipeline details
     struct Impl;
     std::unique_ptr<Impl> impl;       // the capture pipeline; null while closed

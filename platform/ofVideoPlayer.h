@@ -34,6 +34,14 @@ public:
     int getHeight() const;
     ofTexture& getTextureReference();
 
+    int loopState = OF_LOOP_NONE;   // what happens at the end of the clip; kept across loads
+    ofTexture texture;              // the newest frame taken by idleMovie
     struct Impl;
     std::unique_ptr<Impl> impl;     // the pipeline and its frame buffer; null while empty
+
+private:
+    bool ready();                   // waits (bounded) for a pending open; false for an empty player
+    void sync();                    // handles bus messages and applies the wanted rate and play state
+    void takeFrame();               // moves a newly decoded frame into pixels and texture
+    void seekTo(float fraction, float rate);
 };

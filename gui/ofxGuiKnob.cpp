@@ -1,0 +1,151 @@
+#include "ofxGuiKnob.h"
+
+#include "ofGraphics.h"
+#include "ofxGuiSlider.h"
+
+#include <cmath>
+
+namespace {
+// The ring starts at 130 degrees and sweeps up to 280 degrees in 21 steps (22 vertex pairs).
+constexpr float kStartAngle = 2.268928f;
+constexpr float kStartCos = -0.6427876f;
+constexpr float kStartSin = 0.7660444f;
+constexpr int kRingPairs = 22;
+constexpr double kPi = 3.14159265358979323846;
+}  // namespace
+
+ofxGuiKnob::ofxGuiKnob() {
+    type = kGuiTypeKnob;
+    lastPoint = ofxVec2f(0, 0);
+}
+
+void ofxGuiKnob::init(int id, const std::string& label, int x, int y, int width, int height, float minimum,
+                      float maximum, float initial, int displayMode, int stepCount) {
+    parameterId = id;
+    name = label;
+    min = minimum;
+    max = maximum;
+    range = maximum - minimum;
+    display = displayMode;
+    steps = stepCount;
+    value = guiSnapToSteps(initial, min, range, steps, false);
+    placeWithLabelRow(x, y, width, height);
+}
+
+void ofxGuiKnob::setValue(float v) { value = guiSnapToSteps(v, min, range, steps, false); }
+
+void ofxGuiKnob::setRange(float minimum, float maximum) {
+    min = minimum;
+    max = maximum;
+    range = maximum - minimum;
+}
+
+float ofxGuiKnob::valueToFraction(float v) { return range != 0.0f ? (v - min) / range : 0.0f; }
+
+float ofxGuiKnob::fractionToValue(float f) { return f * range + min; }
+
+void ofxGuiKnob::drawCentredText(const std::string& text, float x, float y) {
+    guiSetColour(context->textColor);
+    float width = context->paramFont.stringWidth(text);
+    context->paramFont.drawString(text, x - (float)guiTruncateToInt(width * 0.5f + 0.5f), y);
+}
+
+bool ofxGuiKnob::applyValue(int id, int task, void* data, int) {
+    if (id != parameterId) return false;
+    if (task == SetFloat) setValue(*static_cast<float*>(data));
+    return true;
+}
+
+void ofxGuiKnob::draw() {
+    const float w = ctrlWidth, h = ctrlHeight;
+    const float cx = ctrlX + w * 0.5f, cy = ctrlY + h * 0.5f;
+    const float rx = w * 0.5f, ry = h * 0.5f;
+    const float k = (float)context->knobSize;
+    float f = valueToFraction(value);
+    if (!std::isfinite(f)) f = 0;
+    const float step = (float)((double)f * (kPi / 180.0) * 280.0 / 21.0);
+
+    glPushMatrix();
+    glTranslatef(objX, objY, 0);
+    if (!name.empty()) drawParamText(name, true, cx, 0);
+
+    ofFill();
+    guiSetColour(context->coverColor);
+    ofEllipse(cx, cy, rx, ry);
+
+    guiSetColour(context->sliderColor);
+    glBegin(GL_TRIANGLE_STRIP);
+    float angle = kStartAngle;
+    for (int i = 0; i < kRingPairs; ++i) {
+        float c = kStartCos, s = kStartSin;
+        if (i > 0) sincosf(angle, &s, &c);
+        glVertex2f(cx + rx * c, cy + ry * s);
+        glVertex2f(cx + (rx - k) * c, cy + (ry - k) * s);
+        angle += step;
+    }
+    glEnd();
+
+    ofNoFill();
+    guiSetColour(context->handleColor);
+    ofLine(cx + rx * kStartCos, cy + ry * kStartSin, cx + (rx - k) * kStartCos, cy + (ry - k) * kStartSin);
+    float valueAngle = (float)((double)(f * 280.0f + 130.0f) * kPi / 180.0);
+    float vc = std::cos(valueAngle), vs = std::sin(valueAngle);
+    ofLine(cx + rx * vc, cy + ry * vs, cx + (rx - k) * vc, cy + (ry - k) * vs);
+
+    glPushMatrix();
+    glTranslatef(cx, cy, 0);
+    ofBeginShape();
+    angle = kStartAngle;
+    for (int i = 0; i < kRingPairs; ++i) {
+        float c = kStartCos, s = kStartSin;
+        if (i > 0) sincosf(angle, &s, &c);
+        ofVertex((rx - k) * c, (ry - k) * s);
+        angle += step;
+    }
+    ofEndShape(false);
+    glPopMatrix();
+
+    guiSetColour(context->frameColor);
+    ofEllipse(cx, cy, rx, ry);
+    drawCentredText(formatValue(display, value), cx, cy);
+    glPopMatrix();
+}
+
+bool ofxGuiKnob::mouseDragged(int x, int y, int) {
+    if (!mouseFocus) return false;
+    ofxVec2f p = mouseToLocal(x, y);
+    float v = value + range / 100.0f * ((p.x - lastPoint.x) - (p.y - lastPoint.y));
+    if (v > max)
+        v = max;
+    else if (v < min)
+        v = min;
+    if (v == value) return true;
+    value = guiSnapToSteps(v, min, range, steps, false);
+    notify(SetFloat, &value, kGuiFloatLength);
+    lastPoint = p;
+    return true;
+}
+
+bool ofxGuiKnob::mousePressed(int x, int y, int button) {
+    ofxVec2f local = mouseToLocal(x, y);
+    mouseFocus = isPointInside(local);
+    if (!mouseFocus) return false;
+    lastPoint = local;
+    mouseDragged(x, y, button);
+    return mouseFocus;
+}
+
+bool ofxGuiKnob::mouseReleased(int, int, int) {
+    bool hadFocus = mouseFocus;
+    mouseFocus = false;
+    return hadFocus;
+}
+
+void ofxGuiKnob::afterLoad() { notify(SetFloat, &value, kGuiFloatLength); }
+
+void ofxGuiKnob::writeLayout() {
+    int index = writeCommonKeys();
+    context->xml.setValue("OBJECT:MIN", (double)min, index);
+    context->xml.setValue("OBJECT:MAX", (double)max, index);
+    context->xml.setValue("OBJECT:VALUE", (double)value, index);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The base of the panel and of every widget: id, type, display settings, name, the object
+// and control rectangles, mouse focus and the shared context, with the seven operations
+// through which the manager and the panels drive every object.
+#include "ofConstants.h"
+#include "ofxGuiContext.h"
+#include "ofxGuiTypes.h"
+
+#include <string>
+
+class ofxGuiObject {
+public:
+    ofxGuiObject();
+    // No virtual destructor: GUI objects are never deleted.
+
+    // Offers a value from the application; true when this object took it (the search ends).
+    virtual bool applyValue(int parameterId, int task, void* data, int length);
+    // Draws the object at its position, once per frame.
+    virtual void draw();
+    // Mouse operations in the parent's coordinates; true when taken.
+    virtual bool mouseDragged(int x, int y, int button);
+    virtual bool mousePressed(int x, int y, int button);
+    virtual bool mouseReleased(int x, int y, int button);
+    // Runs once right after the object was built, with its layout element current.
+    virtual void afterLoad();
+    // Writes the object as an OBJECT element at the document's current level.
+    virtual void writeLayout();
+
+    // Whether an object-local point lies in the control rectangle, edges included.
+    bool isPointInside(int x, int y);
+    bool isPointInside(const ofxVec2f& point);
+    // (x - objX, y - objY) in float.
+    ofxVec2f mouseToLocal(int x, int y);
+    // Clamps a local point into the control and returns it as fractions 0..1; the point
+    // passed in holds the same fractions afterwards. An axis of size 0 or less gives 0.
+    ofxVec2f localToFraction(ofxVec2f& point);
+    // Fractions back to a local point, without clamping.
+    ofxVec2f fractionToLocal(const ofxVec2f& fraction);
+    void setControlRegion(int x, int y, int width, int height);
+    std::string typeName();
+    // Appends an OBJECT element with the keys every object shares; returns its index.
+    int writeCommonKeys();
+    void drawParamText(const std::string& text, bool centred, float x, float y);
+    void drawHeadText(const std::string& text, bool centred, float x, float y);
+    // The value text of a label: 0 hexadecimal, 1 whole number, 2 / 3 / other 2 / 4 / 7 decimals.
+    std::string formatValue(int display, float value);
+    std::string formatPoint(const ofxVec2f& point, int display);
+
+    int parameterId = -1;   // id of the engine parameter; first argument of every guiEvent sent
+    int type = kGuiTypeUI;  // type code, index in guiTypeNames
+    int display = 2;        // number format of the value text (or the MODE of some widgets)
+    int steps = 0;          // number of value steps; quantising widgets snap from 2 on
+    std::string name;       // label of a widget, title of a panel; empty: no label row
+    float objX = 0;         // left of the object in its parent's coordinates
+    float objY = 0;         // top of the object in its parent's coordinates
+    float objWidth = 0;     // width of the whole object, label included
+    float objHeight = 0;    // height of the whole object, label included
+    float ctrlX = 0;        // control rectangle, relative to the object's corner
+    float ctrlY = 0;
+    float ctrlWidth = 0;
+    float ctrlHeight = 0;
+    float ctrlRight = 0;    // ctrlX + ctrlWidth
+    float ctrlBottom = 0;   // ctrlY + ctrlHeight
+    bool mouseFocus = false;  // a press landed inside the control; cleared by the release
+    ofxGuiContext* context;   // the shared context; not owned
+
+protected:
+    // Label convention: a named widget has a PARAMHEIGHT label row above a control of
+    // width x height; sets the object rectangle and the control rectangle.
+    void placeWithLabelRow(int x, int y, int width, int height);
+    // The context's listener, called with this object's id.
+    void notify(int task, void* data, int length);
+};

@@ -1,0 +1,252 @@
+#include "ofxGuiPanel.h"
+
+#include "ofGraphics.h"
+#include "ofxGuiButton.h"
+#include "ofxGuiColor.h"
+#include "ofxGuiKnob.h"
+#include "ofxGuiSlider.h"
+#include "ofxGuiSwitch.h"
+
+#include <cstring>
+
+int guiReturnZero() { return 0; }
+
+// The keys every widget element carries, read whatever its TYPE.
+struct GuiCommonKeys {
+    int id = 0;
+    std::string type;
+    std::string name;
+    int width = 0;
+    int height = 0;
+    int display = 0;
+    int steps = 0;
+    int mode = 0;
+};
+
+// Reads a widget's own keys (the OBJECT element is current) and adds it to the panel.
+using GuiWidgetBuilder = ofxGuiObject* (*)(ofxGuiPanel& panel, ofxXmlSettings& xml, const GuiCommonKeys& keys);
+
+struct ofxGuiPanelBuilders {
+    static ofxGuiObject* slider(ofxGuiPanel& panel, ofxXmlSettings& xml, const GuiCommonKeys& k) {
+        float min = (float)xml.getValue("MIN", 0.0);
+        float max = (float)xml.getValue("MAX", 0.0);
+        float value = (float)xml.getValue("VALUE", 0.0);
+        return panel.addSlider(k.id, k.name, k.width, k.height, min, max, value, k.display, k.steps);
+    }
+    static ofxGuiObject* knob(ofxGuiPanel& panel, ofxXmlSettings& xml, const GuiCommonKeys& k) {
+        float min = (float)xml.getValue("MIN", 0.0);
+        float max = (float)xml.getValue("MAX", 0.0);
+        float value = (float)xml.getValue("VALUE", 0.0);
+        return panel.addKnob(k.id, k.name, k.width, k.height, min, max, value, k.display, k.steps);
+    }
+    static ofxGuiObject* button(ofxGuiPanel& panel, ofxXmlSettings& xml, const GuiCommonKeys& k) {
+        bool value = xml.getValue("VALUE", 0) != 0;
+        return panel.addButton(k.id, k.name, k.width, k.height, value, k.mode);
+    }
+    static ofxGuiObject* colour(ofxGuiPanel& panel, ofxXmlSettings& xml, const GuiCommonKeys& k) {
+        GuiRGBA colour(1, 1, 1, 1);
+        guiParseColourText(xml.getValue("VALUE", std::string("FFFFFFFF")), colour);
+        return panel.addColor(k.id, k.name, k.width, k.height, k.mode, colour);
+    }
+    static ofxGuiObject* switcher(ofxGuiPanel& panel, ofxXmlSettings& xml, const GuiCommonKeys& k) {
+        int min = guiTruncateToInt((float)xml.getValue("MIN", 0.0));
+        int max = guiTruncateToInt((float)xml.getValue("MAX", 0.0));
+        int value = guiTruncateToInt((float)xml.getValue("VALUE", 0.0));
+        return panel.addSwitch(k.id, k.name, k.width, k.height, min, max, value, nullptr);
+    }
+};
+
+namespace {
+
+// TYPE -> builder, in the order the types are compared. The XY pad, points editor, files
+// chooser, matrix and scope have no widget class in this build: their elements are skipped.
+struct BuilderEntry {
+    const char* typeName;
+    GuiWidgetBuilder build;  // null: not built
+};
+
+const BuilderEntry kBuilders[] = {
+    {"SLIDER", &ofxGuiPanelBuilders::slider},
+    {"XYPAD", nullptr},
+    {"POINTS", nullptr},
+    {"BUTTON", &ofxGuiPanelBuilders::button},
+    {"FILES", nullptr},
+    {"COLOR", &ofxGuiPanelBuilders::colour},
+    {"MATRIX", nullptr},
+    {"SCOPE", nullptr},
+    {"KNOB", &ofxGuiPanelBuilders::knob},
+    {"SWITCH", &ofxGuiPanelBuilders::switcher},
+};
+
+}  // namespace
+
+ofxGuiPanel::ofxGuiPanel() { type = kGuiTypePanel; }
+
+void ofxGuiPanel::init(int id, const std::string& title, int x, int y, int frame, int gap) {
+    int titleHeight = 2 * frame + (title.empty() ? 0 : context->headHeight);
+    parameterId = id;
+    name = title;
+    objX = (float)x;
+    objY = (float)y;
+    border = frame;
+    spacing = gap;
+    int titleWidth = title.empty() ? 0 : guiTruncateToInt(context->headFont.stringWidth(title) + 0.5f);
+    if ((float)titleWidth > objWidth - 2 * border) objWidth = (float)(titleWidth + 2 * border);
+    objHeight += (float)titleHeight;
+    setControlRegion(border, border, guiTruncateToInt(objWidth - border), guiTruncateToInt(objHeight - border));
+}
+
+int ofxGuiPanel::nextGap() { return (!children.empty() || !name.empty()) ? spacing : 0; }
+
+int ofxGuiPanel::nextWidgetY(int gap) { return guiTruncateToInt(objHeight - border + gap); }
+
+void ofxGuiPanel::appendWidget(ofxGuiObject* widget, int gap) {
+    children.push_back(widget);
+    int width = guiTruncateToInt(widget->objWidth);
+    if ((float)width > objWidth - 2 * border) objWidth = (float)(width + 2 * border);
+    objHeight += (float)guiTruncateToInt(widget->objHeight + gap);
+    setControlRegion(border, border, guiTruncateToInt(objWidth - border), guiTruncateToInt(objHeight - border));
+}
+
+void ofxGuiPanel::growToFit(int width, int height) {
+    if ((float)width > objWidth - 2 * border) objWidth = (float)(width + 2 * border);
+    objHeight += (float)height;
+    setControlRegion(border, border, guiTruncateToInt(objWidth - border), guiTruncateToInt(objHeight - border));
+}
+
+ofxGuiSlider* ofxGuiPanel::addSlider(int id, const std::string& label, int width, int height, float min, float max,
+                                     float value, int displayMode, int stepCount) {
+    int gap = nextGap();
+    ofxGuiSlider* widget = new ofxGuiSlider();
+    widget->init(id, label, border, nextWidgetY(gap), width, height, min, max, value, displayMode, stepCount);
+    appendWidget(widget, gap);
+    return widget;
+}
+
+ofxGuiKnob* ofxGuiPanel::addKnob(int id, const std::string& label, int width, int height, float min, float max,
+                                 float value, int displayMode, int stepCount) {
+    int gap = nextGap();
+    ofxGuiKnob* widget = new ofxGuiKnob();
+    widget->init(id, label, border, nextWidgetY(gap), width, height, min, max, value, displayMode, stepCount);
+    appendWidget(widget, gap);
+    return widget;
+}
+
+ofxGuiButton* ofxGuiPanel::addButton(int id, const std::string& label, int width, int height, bool value, int mode) {
+    int gap = nextGap();
+    ofxGuiButton* widget = new ofxGuiButton();
+    widget->init(id, label, border, nextWidgetY(gap), width, height, value, mode);
+    appendWidget(widget, gap);
+    return widget;
+}
+
+ofxGuiColor* ofxGuiPanel::addColor(int id, const std::string& label, int width, int height, int mode, GuiRGBA colour) {
+    int gap = nextGap();
+    ofxGuiColor* widget = new ofxGuiColor();
+    widget->init(id, label, border, nextWidgetY(gap), width, height, mode, colour);
+    appendWidget(widget, gap);
+    return widget;
+}
+
+ofxGuiSwitch* ofxGuiPanel::addSwitch(int id, const std::string& label, int width, int height, int min, int max,
+                                     int value, const std::string* labels) {
+    int gap = nextGap();
+    ofxGuiSwitch* widget = new ofxGuiSwitch();
+    widget->init(id, label, border, nextWidgetY(gap), width, height, min, max, value, labels);
+    appendWidget(widget, gap);
+    return widget;
+}
+
+bool ofxGuiPanel::applyValue(int id, int task, void* data, int length) {
+    for (ofxGuiObject* child : children)
+        if (child->applyValue(id, task, data, length)) return true;
+    return false;
+}
+
+void ofxGuiPanel::draw() {
+    glPushMatrix();
+    glTranslatef(objX, objY, 0);
+    ofFill();
+    guiSetColour(context->coverColor);
+    ofRect(0, 0, objWidth, objHeight);
+    ofNoFill();
+    if (!name.empty()) drawHeadText(name, false, (float)border, (float)border);
+    if (border > 0) {
+        guiSetColour(context->borderColor);
+        ofRect(0, 0, objWidth, objHeight);
+    }
+    for (ofxGuiObject* child : children) child->draw();
+    glPopMatrix();
+}
+
+bool ofxGuiPanel::mousePressed(int x, int y, int button) {
+    ofxVec2f local = mouseToLocal(x, y);
+    if (!isPointInside(local)) return false;
+    int lx = guiTruncateToInt(local.x), ly = guiTruncateToInt(local.y);
+    bool taken = false;
+    for (ofxGuiObject* child : children)
+        if (child->mousePressed(lx, ly, button)) {
+            taken = true;
+            break;
+        }
+    mouseFocus = true;
+    return taken;
+}
+
+bool ofxGuiPanel::mouseDragged(int x, int y, int button) {
+    if (!mouseFocus) return false;
+    ofxVec2f local = mouseToLocal(x, y);
+    int lx = guiTruncateToInt(local.x), ly = guiTruncateToInt(local.y);
+    for (ofxGuiObject* child : children)
+        if (child->mouseDragged(lx, ly, button)) return true;
+    return false;
+}
+
+bool ofxGuiPanel::mouseReleased(int x, int y, int button) {
+    ofxVec2f local = mouseToLocal(x, y);
+    int lx = guiTruncateToInt(local.x), ly = guiTruncateToInt(local.y);
+    bool taken = false;
+    for (ofxGuiObject* child : children)
+        if (child->mouseReleased(lx, ly, button)) {
+            taken = true;
+            break;
+        }
+    mouseFocus = false;
+    return taken;
+}
+
+void ofxGuiPanel::afterLoad() {
+    ofxXmlSettings& xml = context->xml;
+    int count = xml.countTags("OBJECT");
+    for (int i = 0; i < count; ++i) {
+        xml.pushTag("OBJECT", i);
+        GuiCommonKeys keys;
+        keys.id = xml.getValue("ID", 0);
+        keys.type = xml.getValue("TYPE", std::string());
+        keys.name = xml.getValue("NAME", std::string());
+        keys.width = xml.getValue("WIDTH", 0);
+        keys.height = xml.getValue("HEIGHT", 0);
+        keys.display = xml.getValue("DISPLAY", 0);
+        keys.steps = xml.getValue("STEPS", 0);
+        keys.mode = xml.getValue("MODE", 0);
+        for (const BuilderEntry& entry : kBuilders) {
+            if (keys.type != entry.typeName) continue;
+            if (entry.build) {
+                ofxGuiObject* widget = entry.build(*this, xml, keys);
+                widget->afterLoad();
+            }
+            break;
+        }
+        xml.popTag();
+    }
+}
+
+void ofxGuiPanel::writeLayout() {
+    ofxXmlSettings& xml = context->xml;
+    int index = writeCommonKeys();
+    xml.setValue("OBJECT:BORDER", border, index);
+    xml.setValue("OBJECT:SPACING", spacing, index);
+    xml.pushTag("OBJECT", index);
+    for (ofxGuiObject* child : children) child->writeLayout();
+    xml.popTag();
+}

@@ -1,0 +1,6 @@
+#include "ofxGuiRadar.h"
+
+ofxGuiRadar::ofxGuiRadar() {
+    type = kGuiTypeRadar;
+    nearestSnapping = true;
+}

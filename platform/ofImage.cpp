@@ -1,0 +1,199 @@
+#include "ofImage.h"
+
+#include "ofSurface.h"
+#include "ofUtils.h"
+
+#include <FreeImage.h>
+#include <cstring>
+
+namespace {
+int channelsForType(int type) {
+    switch (type) {
+    case OF_IMAGE_GRAYSCALE: return 1;
+    case OF_IMAGE_COLOR_ALPHA: return 4;
+    case OF_IMAGE_COLOR: return 3;
+    default: return 0;
+    }
+}
+
+int typeForChannels(int channels) {
+    switch (channels) {
+    case 1: return OF_IMAGE_GRAYSCALE;
+    case 3: return OF_IMAGE_COLOR;
+    case 4: return OF_IMAGE_COLOR_ALPHA;
+    default: return OF_IMAGE_UNDEFINED;
+    }
+}
+
+GLenum glFormatForChannels(int channels) {
+    if (channels == 1) return GL_LUMINANCE;
+    if (channels == 4) return GL_RGBA;
+    return GL_RGB;
+}
+
+// Brings any FreeImage bitmap to 8-bit grey, 24-bit or 32-bit colour in a new bitmap that the
+// caller unloads (the input stays the caller's too); null when FreeImage cannot convert it.
+FIBITMAP* toDisplayableBitmap(FIBITMAP* bitmap, int& channels) {
+    FIBITMAP* standard = bitmap;
+    if (FreeImage_GetImageType(bitmap) != FIT_BITMAP) {
+        standard = FreeImage_ConvertToType(bitmap, FIT_BITMAP, TRUE);
+        if (!standard) return nullptr;
+    }
+    unsigned bpp = FreeImage_GetBPP(standard);
+    FREE_IMAGE_COLOR_TYPE colourType = FreeImage_GetColorType(standard);
+    FIBITMAP* result = nullptr;
+    if (bpp == 8 && colourType == FIC_MINISBLACK && !FreeImage_IsTransparent(standard)) {
+        channels = 1;
+        result = standard == bitmap ? FreeImage_Clone(standard) : standard;
+    } else if (FreeImage_IsTransparent(standard) || bpp == 32) {
+        channels = 4;
+        result = bpp == 32 ? (standard == bitmap ? FreeImage_Clone(standard) : standard) : FreeImage_ConvertTo32Bits(standard);
+    } else {
+        channels = 3;
+        result = bpp == 24 ? (standard == bitmap ? FreeImage_Clone(standard) : standard) : FreeImage_ConvertTo24Bits(standard);
+    }
+    if (standard != bitmap && standard != result) FreeImage_Unload(standard);
+    return result;
+}
+}  // namespace
+
+void ofImage::clear() {
+    pixels.clear();
+    width = height = channels = 0;
+    type = OF_IMAGE_UNDEFINED;
+    tex.clear();
+    textureDirty = false;
+}
+
+void ofImage::allocate(int w, int h, int imageType) {
+    int count = channelsForType(imageType);
+    if (w <= 0 || h <= 0 || count == 0) {
+        clear();
+        return;
+    }
+    pixels.assign((size_t)w * h * count, 0);
+    width = w;
+    height = h;
+    channels = count;
+    type = imageType;
+    textureDirty = true;
+}
+
+void ofImage::setFromPixels(const unsigned char* source, int w, int h, int imageType) {
+    allocate(w, h, imageType);
+    if (source && !pixels.empty()) std::memcpy(pixels.data(), source, pixels.size());
+}
+
+unsigned char* ofImage::getPixels() { return pixels.empty() ? nullptr : pixels.data(); }
+
+bool ofImage::loadImage(const std::string& fileName) {
+    clear();
+    std::string path = ofToDataPath(fileName);
+    FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
+    if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
+    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) {
+        ofLog(OF_LOG_ERROR, "ofImage: could not load image %s", path.c_str());
+        return false;
+    }
+    FIBITMAP* loaded = FreeImage_Load(format, path.c_str(), 0);
+    if (!loaded) {
+        ofLog(OF_LOG_ERROR, "ofImage: could not load image %s", path.c_str());
+        return false;
+    }
+    int count = 0;
+    FIBITMAP* bitmap = toDisplayableBitmap(loaded, count);
+    FreeImage_Unload(loaded);
+    if (!bitmap) {
+        ofLog(OF_LOG_ERROR, "ofImage: could not convert image %s", path.c_str());
+        return false;
+    }
+    int w = (int)FreeImage_GetWidth(bitmap);
+    int h = (int)FreeImage_GetHeight(bitmap);
+    allocate(w, h, typeForChannels(count));
+    // FreeImage stores the bottom row first and colour as B, G, R (and A) in memory.
+    for (int row = 0; row < h; ++row) {
+        const BYTE* source = FreeImage_GetScanLine(bitmap, h - 1 - row);
+        unsigned char* dest = pixels.data() + (size_t)row * w * count;
+        for (int column = 0; column < w; ++column) {
+            const BYTE* in = source + (size_t)column * count;
+            unsigned char* out = dest + (size_t)column * count;
+            if (count == 1) {
+                out[0] = in[0];
+            } else {
+                out[0] = in[FI_RGBA_RED];
+                out[1] = in[FI_RGBA_GREEN];
+                out[2] = in[FI_RGBA_BLUE];
+                if (count == 4) out[3] = in[FI_RGBA_ALPHA];
+            }
+        }
+    }
+    FreeImage_Unload(bitmap);
+    return true;
+}
+
+bool ofImage::saveImage(const std::string& fileName) {
+    if (pixels.empty()) return false;
+    std::string path = ofToDataPath(fileName);
+    FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(path.c_str());
+    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(format)) format = FIF_BMP;
+    FIBITMAP* bitmap = FreeImage_Allocate(width, height, channels * 8);
+    if (!bitmap) return false;
+    if (channels == 1) {
+        RGBQUAD* palette = FreeImage_GetPalette(bitmap);
+        for (int level = 0; level < 256; ++level) {
+            palette[level].rgbRed = palette[level].rgbGreen = palette[level].rgbBlue = (BYTE)level;
+        }
+    }
+    for (int row = 0; row < height; ++row) {
+        BYTE* dest = FreeImage_GetScanLine(bitmap, height - 1 - row);
+        const unsigned char* source = pixels.data() + (size_t)row * width * channels;
+        for (int column = 0; column < width; ++column) {
+            const unsigned char* in = source + (size_t)column * channels;
+            BYTE* out = dest + (size_t)column * channels;
+            if (channels == 1) {
+                out[0] = in[0];
+            } else {
+                out[FI_RGBA_RED] = in[0];
+                out[FI_RGBA_GREEN] = in[1];
+                out[FI_RGBA_BLUE] = in[2];
+                if (channels == 4) out[FI_RGBA_ALPHA] = in[3];
+            }
+        }
+    }
+    // Formats that cannot hold this depth (JPEG and alpha, for one) get 24-bit colour.
+    FIBITMAP* toSave = bitmap;
+    // (FreeImage's JPEG writer says it takes 32 bits but only writes CMYK pictures that way.)
+    bool jpegWithAlpha = format == FIF_JPEG && channels == 4;
+    if (jpegWithAlpha || !FreeImage_FIFSupportsExportBPP(format, channels * 8)) {
+        toSave = FreeImage_ConvertTo24Bits(bitmap);
+        if (!toSave) {
+            FreeImage_Unload(bitmap);
+            return false;
+        }
+    }
+    bool written = FreeImage_Save(format, toSave, path.c_str(), 0) != 0;
+    if (toSave != bitmap) FreeImage_Unload(toSave);
+    FreeImage_Unload(bitmap);
+    return written;
+}
+
+void ofImage::grabScreen(int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    allocate(w, h, OF_IMAGE_COLOR);
+    ofSurfaceReadPixels(x, y, w, h, GL_RGB, pixels.data());
+}
+
+void ofImage::draw(float x, float y) { draw(x, y, (float)width, (float)height); }
+
+void ofImage::draw(float x, float y, float w, float h) {
+    if (pixels.empty()) return;
+    if (textureDirty || !tex.bAllocated()) {
+        GLenum format = glFormatForChannels(channels);
+        if (!tex.bAllocated() || tex.getWidth() != width || tex.getHeight() != height || tex.glFormat != (int)format) {
+            tex.allocate(width, height, (int)format);
+        }
+        tex.loadData(pixels.data(), width, height, (int)format);
+        textureDirty = false;
+    }
+    tex.draw(x, y, w, h);
+}

@@ -1,0 +1,104 @@
+#include "ofSerial.h"
+
+#include "ofUtils.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+speed_t baudConstant(int baud) {
+    switch (baud) {
+    case 300: return B300;
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    case 230400: return B230400;
+    default: return B57600;
+    }
+}
+}  // namespace
+
+ofSerial::~ofSerial() { close(); }
+
+void ofSerial::enumerateDevices() {
+    std::vector<std::string> names;
+    DIR* dev = opendir("/dev");
+    if (dev != nullptr) {
+        while (struct dirent* entry = readdir(dev)) {
+            std::string name = entry->d_name;
+            if (name.compare(0, 3, "tty") == 0) names.push_back("/dev/" + name);
+        }
+        closedir(dev);
+    }
+    std::sort(names.begin(), names.end());
+    ofLogPlain("ofSerial: listing devices");
+    for (const std::string& name : names) ofLogPlain("%s", name.c_str());
+}
+
+bool ofSerial::setup(const std::string& device, int baud) {
+    close();
+    failed = false;
+    int port = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    struct termios options;
+    if (port < 0 || tcgetattr(port, &options) != 0) {
+        if (port >= 0) ::close(port);
+        ofLog(OF_LOG_ERROR, "ofSerial: unable to open port");
+        return false;
+    }
+    cfmakeraw(&options);
+    speed_t speed = baudConstant(baud);
+    cfsetispeed(&options, speed);
+    cfsetospeed(&options, speed);
+    // 8 data bits, no parity, one stop bit; no modem control; reads return at once.
+    options.c_cflag &= ~(PARENB | CSTOPB | CSIZE | CRTSCTS);
+    options.c_cflag |= CS8 | CLOCAL | CREAD;
+    options.c_cc[VMIN] = 0;
+    options.c_cc[VTIME] = 0;
+    tcsetattr(port, TCSANOW, &options);
+    fd = port;
+    return true;
+}
+
+void ofSerial::close() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+int ofSerial::readBytes(unsigned char* buffer, int length) {
+    if (fd < 0 || failed) return -1;
+    if (length <= 0) return 0;
+    struct pollfd request = {fd, POLLIN, 0};
+    if (poll(&request, 1, 0) <= 0) return 0;
+    if (request.revents & POLLIN) {
+        ssize_t count = ::read(fd, buffer, (size_t)length);
+        if (count > 0) return (int)count;
+        if (count < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
+        // End of file or an I/O error: the device went away.
+        failed = true;
+        return -1;
+    }
+    if (request.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        failed = true;
+        return -1;
+    }
+    return 0;
+}
+
+int ofSerial::writeBytes(const unsigned char* buffer, int length) {
+    if (fd < 0 || failed) return -1;
+    if (length <= 0) return 0;
+    ssize_t count = ::write(fd, buffer, (size_t)length);
+    if (count < 0) return (errno == EAGAIN || errno == EINTR) ? 0 : -1;
+    return (int)count;
+}

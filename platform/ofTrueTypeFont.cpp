@@ -1,0 +1,303 @@
+#include "ofTrueTypeFont.h"
+
+#include "ofUtils.h"
+
+#include <GL/glx.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace {
+// The one FreeType library of the process, opened on first use.
+FT_Library freeTypeLibrary() {
+    static FT_Library library = nullptr;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        if (FT_Init_FreeType(&library) != 0) library = nullptr;
+    }
+    return library;
+}
+
+constexpr int firstGlyphByte = 33;   // bytes below are controls and the blank
+constexpr int atlasPadding = 1;      // empty pixels around each glyph so filtering cannot bleed
+
+// A rendered glyph waiting to be packed into the atlas.
+struct GlyphBitmap {
+    int width = 0, height = 0;        // size in pixels
+    std::vector<unsigned char> coverage;  // width * height, 0..255
+};
+
+// Copies FreeType's rendered bitmap (grey or one bit per pixel) into coverage bytes.
+GlyphBitmap copyBitmap(const FT_Bitmap& bitmap) {
+    GlyphBitmap result;
+    result.width = (int)bitmap.width;
+    result.height = (int)bitmap.rows;
+    result.coverage.assign((size_t)result.width * result.height, 0);
+    for (int row = 0; row < result.height; ++row) {
+        const unsigned char* source = bitmap.buffer + (long)row * bitmap.pitch;
+        unsigned char* dest = result.coverage.data() + (size_t)row * result.width;
+        for (int column = 0; column < result.width; ++column) {
+            if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+                dest[column] = (source[column >> 3] & (0x80 >> (column & 7))) ? 255 : 0;
+            } else {
+                dest[column] = source[column];
+            }
+        }
+    }
+    return result;
+}
+
+bool contextAlive() { return glXGetCurrentContext() != nullptr; }
+}  // namespace
+
+ofTrueTypeFont::~ofTrueTypeFont() { releaseAtlas(); }
+
+ofTrueTypeFont::ofTrueTypeFont(ofTrueTypeFont&& other) noexcept { *this = std::move(other); }
+
+ofTrueTypeFont& ofTrueTypeFont::operator=(ofTrueTypeFont&& other) noexcept {
+    if (this == &other) return *this;
+    releaseAtlas();
+    glyphs = std::move(other.glyphs);
+    atlasPixels = std::move(other.atlasPixels);
+    atlasWidth = other.atlasWidth;
+    atlasHeight = other.atlasHeight;
+    loaded = other.loaded;
+    fontSize = other.fontSize;
+    lineHeight = other.lineHeight;
+    spaceAdvance = other.spaceAdvance;
+    fileName = std::move(other.fileName);
+    atlasTexture = other.atlasTexture;
+    other.atlasTexture = 0;
+    other.loaded = false;
+    other.glyphs.clear();
+    return *this;
+}
+
+void ofTrueTypeFont::releaseAtlas() {
+    if (atlasTexture != 0 && contextAlive()) {
+        GLuint name = atlasTexture;
+        glDeleteTextures(1, &name);
+    }
+    atlasTexture = 0;
+}
+
+void ofTrueTypeFont::loadFont(const std::string& name, int size, bool antialiased, bool fullCharacterSet, bool makeContours) {
+    (void)makeContours;  // outlines are never asked of the font
+    releaseAtlas();
+    glyphs.assign(256, Glyph());
+    atlasPixels.clear();
+    atlasWidth = atlasHeight = 0;
+    loaded = false;
+    fileName = name;
+    fontSize = size;
+    lineHeight = 0;
+    spaceAdvance = 0;
+    std::string path = ofToDataPath(name);
+    if (size <= 0) {
+        ofLog(OF_LOG_ERROR, "ofTrueTypeFont: cannot load %s at size %d", path.c_str(), size);
+        return;
+    }
+    FT_Library library = freeTypeLibrary();
+    FT_Face face = nullptr;
+    if (!library || FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+        ofLog(OF_LOG_ERROR, "ofTrueTypeFont: cannot load font file %s", path.c_str());
+        return;
+    }
+    // One point is one pixel.
+    if (FT_Set_Pixel_Sizes(face, 0, (FT_UInt)size) != 0) {
+        ofLog(OF_LOG_ERROR, "ofTrueTypeFont: %s has no size %d", path.c_str(), size);
+        FT_Done_Face(face);
+        return;
+    }
+    lineHeight = (float)face->size->metrics.height / 64.0f;
+    if (FT_Load_Char(face, ' ', FT_LOAD_DEFAULT) == 0) spaceAdvance = (float)face->glyph->advance.x / 64.0f;
+    if (spaceAdvance <= 0) spaceAdvance = (float)size / 3.0f;
+
+    FT_Int32 loadFlags = FT_LOAD_RENDER | (antialiased ? FT_LOAD_TARGET_NORMAL : (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME));
+    int lastByte = fullCharacterSet ? 255 : 127;
+    std::vector<GlyphBitmap> bitmaps(256);
+    for (int byte = firstGlyphByte; byte <= lastByte; ++byte) {
+        // A byte is a Latin-1 character, whose code point is the byte itself.
+        if (FT_Get_Char_Index(face, (FT_ULong)byte) == 0) continue;
+        if (FT_Load_Char(face, (FT_ULong)byte, loadFlags) != 0) continue;
+        FT_GlyphSlot slot = face->glyph;
+        Glyph& glyph = glyphs[byte];
+        glyph.present = true;
+        glyph.advance = (float)slot->advance.x / 64.0f;
+        glyph.left = (float)slot->bitmap_left;
+        glyph.top = (float)slot->bitmap_top;
+        bitmaps[byte] = copyBitmap(slot->bitmap);
+        glyph.width = (float)bitmaps[byte].width;
+        glyph.height = (float)bitmaps[byte].height;
+    }
+    FT_Done_Face(face);
+
+    // Shelf packing: rows of glyphs left to right, a new row when one is full.
+    atlasWidth = size >= 40 ? 2048 : (size >= 16 ? 1024 : 512);
+    int penX = atlasPadding, penY = atlasPadding, rowHeight = 0;
+    std::vector<int> placeX(256, 0), placeY(256, 0);
+    for (int byte = firstGlyphByte; byte <= 255; ++byte) {
+        if (!glyphs[byte].present) continue;
+        const GlyphBitmap& bitmap = bitmaps[byte];
+        if (penX + bitmap.width + atlasPadding > atlasWidth) {
+            penX = atlasPadding;
+            penY += rowHeight + atlasPadding;
+            rowHeight = 0;
+        }
+        placeX[byte] = penX;
+        placeY[byte] = penY;
+        penX += bitmap.width + atlasPadding;
+        if (bitmap.height > rowHeight) rowHeight = bitmap.height;
+    }
+    atlasHeight = penY + rowHeight + atlasPadding;
+    atlasPixels.assign((size_t)atlasWidth * atlasHeight * 2, 0);
+    for (size_t i = 0; i < atlasPixels.size(); i += 2) atlasPixels[i] = 255;
+    for (int byte = firstGlyphByte; byte <= 255; ++byte) {
+        Glyph& glyph = glyphs[byte];
+        if (!glyph.present) continue;
+        const GlyphBitmap& bitmap = bitmaps[byte];
+        for (int row = 0; row < bitmap.height; ++row) {
+            for (int column = 0; column < bitmap.width; ++column) {
+                size_t at = ((size_t)(placeY[byte] + row) * atlasWidth + placeX[byte] + column) * 2;
+                atlasPixels[at + 1] = bitmap.coverage[(size_t)row * bitmap.width + column];
+            }
+        }
+        glyph.u0 = (float)placeX[byte] / (float)atlasWidth;
+        glyph.v0 = (float)placeY[byte] / (float)atlasHeight;
+        glyph.u1 = (float)(placeX[byte] + bitmap.width) / (float)atlasWidth;
+        glyph.v1 = (float)(placeY[byte] + bitmap.height) / (float)atlasHeight;
+    }
+    loaded = true;
+    uploadAtlas();
+}
+
+bool ofTrueTypeFont::uploadAtlas() const {
+    if (atlasTexture != 0) return true;
+    if (!loaded || atlasPixels.empty() || !contextAlive()) return false;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    GLint oldBinding = 0, oldUnpack = 4;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &oldBinding);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &oldUnpack);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, atlasWidth, atlasHeight, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
+                 atlasPixels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, oldUnpack);
+    glBindTexture(GL_TEXTURE_2D, (GLuint)oldBinding);
+    atlasTexture = name;
+    // The texture holds the glyphs from now on.
+    atlasPixels.clear();
+    atlasPixels.shrink_to_fit();
+    return true;
+}
+
+bool ofTrueTypeFont::boundingBox(const std::string& text, float& left, float& top, float& right, float& bottom) const {
+    if (!loaded) return false;
+    bool any = false;
+    float penX = 0, baseline = 0;
+    for (unsigned char byte : text) {
+        if (byte == '\n') {
+            penX = 0;
+            baseline += lineHeight;
+            continue;
+        }
+        const Glyph& glyph = glyphs[byte];
+        if (!glyph.present) {
+            penX += spaceAdvance;
+            continue;
+        }
+        if (glyph.width > 0 && glyph.height > 0) {
+            float glyphLeft = penX + glyph.left, glyphRight = glyphLeft + glyph.width;
+            float glyphTop = baseline - glyph.top, glyphBottom = glyphTop + glyph.height;
+            if (!any) {
+                left = glyphLeft;
+                right = glyphRight;
+                top = glyphTop;
+                bottom = glyphBottom;
+                any = true;
+            } else {
+                left = std::fmin(left, glyphLeft);
+                right = std::fmax(right, glyphRight);
+                top = std::fmin(top, glyphTop);
+                bottom = std::fmax(bottom, glyphBottom);
+            }
+        }
+        penX += glyph.advance;
+    }
+    return any;
+}
+
+float ofTrueTypeFont::stringWidth(const std::string& text) const {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    return boundingBox(text, left, top, right, bottom) ? right - left : 0.0f;
+}
+
+float ofTrueTypeFont::stringHeight(const std::string& text) const {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    return boundingBox(text, left, top, right, bottom) ? bottom - top : 0.0f;
+}
+
+void ofTrueTypeFont::drawString(const std::string& text, float x, float y) const {
+    if (!loaded) {
+        ofLog(OF_LOG_ERROR, "ofTrueTypeFont: cannot draw \"%s\", font %s is not loaded", text.c_str(), fileName.c_str());
+        return;
+    }
+    if (!uploadAtlas()) return;
+    // The blend state of the caller is put back afterwards.
+    GLboolean blendWasOn = glIsEnabled(GL_BLEND);
+    GLint oldSource = GL_ONE, oldDestination = GL_ZERO;
+    glGetIntegerv(GL_BLEND_SRC, &oldSource);
+    glGetIntegerv(GL_BLEND_DST, &oldDestination);
+    GLboolean textureWasOn = glIsEnabled(GL_TEXTURE_2D);
+    GLint oldBinding = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &oldBinding);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBegin(GL_QUADS);
+    float penX = x, baseline = y;
+    for (unsigned char byte : text) {
+        if (byte == '\n') {
+            penX = x;
+            baseline += lineHeight;
+            continue;
+        }
+        const Glyph& glyph = glyphs[byte];
+        if (!glyph.present) {
+            penX += spaceAdvance;
+            continue;
+        }
+        if (glyph.width > 0 && glyph.height > 0) {
+            // Whole pixels keep the glyphs crisp.
+            float left = std::floor(penX + glyph.left + 0.5f);
+            float top = std::floor(baseline - glyph.top + 0.5f);
+            float right = left + glyph.width, bottom = top + glyph.height;
+            glTexCoord2f(glyph.u0, glyph.v0);
+            glVertex2f(left, top);
+            glTexCoord2f(glyph.u1, glyph.v0);
+            glVertex2f(right, top);
+            glTexCoord2f(glyph.u1, glyph.v1);
+            glVertex2f(right, bottom);
+            glTexCoord2f(glyph.u0, glyph.v1);
+            glVertex2f(left, bottom);
+        }
+        penX += glyph.advance;
+    }
+    glEnd();
+
+    glBindTexture(GL_TEXTURE_2D, (GLuint)oldBinding);
+    if (!textureWasOn) glDisable(GL_TEXTURE_2D);
+    glBlendFunc((GLenum)oldSource, (GLenum)oldDestination);
+    if (!blendWasOn) glDisable(GL_BLEND);
+}

@@ -1,0 +1,436 @@
+#include "ofVideoPlayer.h"
+
+#include "gst_support.h"
+#include "ofUtils.h"
+
+#include <gst/app/gstappsink.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+namespace {
+// How long the first use of a clip may wait for its opening to finish.
+constexpr int PrerollTimeoutMs = 5000;
+}  // namespace
+
+// The start of a clip's preroll, run on GStreamer's thread pool so that many clips open at once.
+// Shared by the player and the pool task: whichever ends last frees it.
+struct OpenJob {
+    std::mutex mutex;                 // held while the task changes the state; guards the flags
+    std::condition_variable changed;  // signalled when the task has run
+    bool started = false;             // the task asked for PAUSED
+    bool cancelled = false;           // the player closed first: the task must not start anything
+    GstStateChangeReturn result = GST_STATE_CHANGE_ASYNC;  // what the state change answered
+
+    static void run(GstElement* pipeline, gpointer data) {
+        OpenJob& job = **static_cast<std::shared_ptr<OpenJob>*>(data);
+        std::lock_guard<std::mutex> lock(job.mutex);
+        if (!job.cancelled) job.result = gst_element_set_state(pipeline, GST_STATE_PAUSED);
+        job.started = true;
+        job.changed.notify_all();
+    }
+    static void release(gpointer data) { delete static_cast<std::shared_ptr<OpenJob>*>(data); }
+};
+
+struct ofVideoPlayer::Impl {
+    GstElement* pipeline = nullptr;   // the playbin
+    bool opening = true;              // the pipeline has not been seen prerolled yet
+    std::shared_ptr<OpenJob> job;     // the pool task starting the preroll
+
+    // Written by the streaming threads, read by idleMovie, both under the mutex.
+    std::mutex mutex;                 // guards the incoming frame
+    std::vector<unsigned char> incoming;  // newest decoded frame, tightly packed RGB
+    int incomingWidth = 0;            // size of the incoming frame
+    int incomingHeight = 0;
+    bool incomingNew = false;         // a frame arrived since idleMovie last took one
+
+    // GLUT-thread state.
+    std::vector<unsigned char> pixels;  // the frame last taken, tightly packed RGB
+    int width = 0;                    // size of that frame
+    int height = 0;
+    bool frameNew = false;            // the last idleMovie took a new frame
+    gint64 duration = -1;             // nanoseconds, -1 while unknown
+
+    bool running = false;             // play was called (and stop was not)
+    bool userPaused = false;          // paused with setPaused(true)
+    bool speedZero = false;           // the last setSpeed was exactly 0
+    float speed = 1.0f;               // the rate last set (getSpeed)
+    float rate = 1.0f;                // the last non-zero rate: the one the clip plays at
+    float appliedRate = 1.0f;         // the rate the pipeline's segment runs at
+    bool appliedPlaying = false;      // the pipeline was last set to PLAYING
+    bool atEdge = false;              // a clip that does not loop ran out; holds edgePosition
+    float edgePosition = 1.0f;        // 1 after playing forwards to the end, 0 after playing backwards
+    float lastSeekFraction = -2.0f;   // value of the last setPosition; repeated values do not seek again
+    bool seekPending = false;         // a seek was issued and no position has been read since
+    float seekTarget = 0.0f;          // where that seek goes
+    int appliedVolume = 1;            // the volume given to playbin (1 = unity, playbin's default)
+
+    ~Impl() {
+        if (job) {
+            // After this the task can no longer start the pipeline behind our back.
+            std::lock_guard<std::mutex> lock(job->mutex);
+            job->cancelled = true;
+        }
+        if (pipeline != nullptr) {
+            // Joins the streaming threads before the buffers they write into go away.
+            gst_element_set_state(pipeline, GST_STATE_NULL);
+            gst_object_unref(pipeline);
+        }
+    }
+
+    // Streaming thread: copies the frame (stride removed) under the mutex.
+    void store(GstSample* sample) {
+        if (sample == nullptr) return;
+        std::lock_guard<std::mutex> lock(mutex);
+        int w = 0, h = 0;
+        if (gstsupport::copyRgbSample(sample, incoming, w, h)) {
+            incomingWidth = w;
+            incomingHeight = h;
+            incomingNew = true;
+        }
+    }
+
+    static GstFlowReturn onPreroll(GstAppSink* sink, gpointer self) {
+        GstSample* sample = gst_app_sink_pull_preroll(sink);
+        static_cast<Impl*>(self)->store(sample);
+        if (sample != nullptr) gst_sample_unref(sample);
+        return GST_FLOW_OK;
+    }
+
+    static GstFlowReturn onSample(GstAppSink* sink, gpointer self) {
+        GstSample* sample = gst_app_sink_pull_sample(sink);
+        static_cast<Impl*>(self)->store(sample);
+        if (sample != nullptr) gst_sample_unref(sample);
+        return GST_FLOW_OK;
+    }
+
+    // Only errors and the end of the stream matter; dropping the rest keeps an idle bus empty.
+    static GstBusSyncReply filterBus(GstBus*, GstMessage* message, gpointer) {
+        GstMessageType type = GST_MESSAGE_TYPE(message);
+        if (type == GST_MESSAGE_ERROR || type == GST_MESSAGE_EOS) return GST_BUS_PASS;
+        return GST_BUS_DROP;
+    }
+};
+
+ofVideoPlayer::ofVideoPlayer() = default;
+
+ofVideoPlayer::~ofVideoPlayer() { closeMovie(); }
+
+bool ofVideoPlayer::loadMovie(const std::string& fileName) {
+    closeMovie();
+    std::string path = ofToDataPath(fileName);
+    std::string uri = gstsupport::isReadableRegularFile(path) ? gstsupport::fileUri(path) : "";
+    if (uri.empty() || !gstsupport::ensureInit()) {
+        ofLog(OF_LOG_ERROR, "ofVideoPlayer couldn't load movie");
+        return false;
+    }
+    GstElement* pipeline = gst_element_factory_make("playbin", nullptr);
+    GstElement* sink = gst_element_factory_make("appsink", nullptr);
+    if (pipeline == nullptr || sink == nullptr) {
+        if (pipeline != nullptr) gst_object_unref(pipeline);
+        if (sink != nullptr) gst_object_unref(sink);
+        ofLog(OF_LOG_ERROR, "ofVideoPlayer couldn't load movie");
+        return false;
+    }
+    impl = std::make_unique<Impl>();
+    impl->pipeline = pipeline;
+    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "RGB", nullptr);
+    g_object_set(sink, "caps", caps, "max-buffers", 1, "drop", TRUE, "sync", TRUE, nullptr);
+    gst_caps_unref(caps);
+    GstAppSinkCallbacks callbacks = {};
+    callbacks.new_preroll = &Impl::onPreroll;
+    callbacks.new_sample = &Impl::onSample;
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, impl.get(), nullptr);
+    // Video, audio and software volume only: no subtitle, deinterlace or colour-balance stages.
+    constexpr guint PlayVideo = 0x1, PlayAudio = 0x2, SoftVolume = 0x10;
+    g_object_set(pipeline, "uri", uri.c_str(), "video-sink", sink, "flags", PlayVideo | PlayAudio | SoftVolume, nullptr);
+    GstElement* audioSink = gstsupport::makeAudioSink();
+    if (audioSink != nullptr) g_object_set(pipeline, "audio-sink", audioSink, nullptr);
+    GstBus* bus = gst_element_get_bus(pipeline);
+    gst_bus_set_sync_handler(bus, &Impl::filterBus, nullptr, nullptr);
+    gst_object_unref(bus);
+    // Opening continues on GStreamer's threads; the first use of the clip waits for it (ready()).
+    impl->job = std::make_shared<OpenJob>();
+    gst_element_call_async(pipeline, &OpenJob::run, new std::shared_ptr<OpenJob>(impl->job), &OpenJob::release);
+    return true;
+}
+
+bool ofVideoPlayer::ready() {
+    if (!impl) return false;
+    if (!impl->opening) return true;
+    gint64 deadline = gstsupport::nowMicros() + (gint64)PrerollTimeoutMs * 1000;
+    bool started;
+    GstStateChangeReturn result;
+    {
+        std::unique_lock<std::mutex> lock(impl->job->mutex);
+        started = impl->job->changed.wait_for(lock, std::chrono::milliseconds(PrerollTimeoutMs),
+                                              [&] { return impl->job->started; });
+        result = impl->job->result;
+    }
+    if (started && result != GST_STATE_CHANGE_FAILURE) {
+        int left = (int)std::max<gint64>(0, (deadline - gstsupport::nowMicros()) / 1000);
+        result = gstsupport::waitForState(impl->pipeline, left);
+    }
+    std::string error = gstsupport::pendingError(impl->pipeline);
+    bool ok = started && result == GST_STATE_CHANGE_SUCCESS && error.empty();
+    if (ok) {
+        gint videoStreams = 0;
+        g_object_get(impl->pipeline, "n-video", &videoStreams, nullptr);
+        ok = videoStreams > 0;
+    }
+    if (ok) {
+        std::lock_guard<std::mutex> lock(impl->mutex);
+        ok = impl->incomingNew;
+    }
+    if (!ok) {
+        impl.reset();
+        texture.clear();
+        ofLog(OF_LOG_ERROR, "ofVideoPlayer couldn't load movie");
+        return false;
+    }
+    impl->opening = false;
+    gint64 duration = -1;
+    if (gst_element_query_duration(impl->pipeline, GST_FORMAT_TIME, &duration) && duration > 0) impl->duration = duration;
+    takeFrame();
+    return true;
+}
+
+void ofVideoPlayer::closeMovie() {
+    if (!impl) return;
+    if (impl->opening) {
+        // A clip that failed while nobody used it still owes its line.
+        bool started, failed;
+        {
+            std::lock_guard<std::mutex> lock(impl->job->mutex);
+            started = impl->job->started;
+            failed = impl->job->result == GST_STATE_CHANGE_FAILURE;
+        }
+        if (started && !failed) failed = gstsupport::waitForState(impl->pipeline, 0) == GST_STATE_CHANGE_FAILURE;
+        if (failed || (started && !gstsupport::pendingError(impl->pipeline).empty()))
+            ofLog(OF_LOG_ERROR, "ofVideoPlayer couldn't load movie");
+    }
+    impl.reset();
+    texture.clear();
+}
+
+bool ofVideoPlayer::isLoaded() const { return const_cast<ofVideoPlayer*>(this)->ready(); }
+
+void ofVideoPlayer::setLoopState(int state) { loopState = state; }
+
+void ofVideoPlayer::takeFrame() {
+    {
+        std::lock_guard<std::mutex> lock(impl->mutex);
+        if (!impl->incomingNew) {
+            impl->frameNew = false;
+            return;
+        }
+        // The streaming thread refills the other buffer; no copy on this thread.
+        impl->pixels.swap(impl->incoming);
+        impl->width = impl->incomingWidth;
+        impl->height = impl->incomingHeight;
+        impl->incomingNew = false;
+    }
+    impl->frameNew = true;
+    texture.loadData(impl->pixels.data(), impl->width, impl->height, GL_RGB);
+}
+
+void ofVideoPlayer::seekTo(float fraction, float rate) {
+    Impl& p = *impl;
+    if (p.duration <= 0) {
+        gint64 duration = -1;
+        if (!gst_element_query_duration(p.pipeline, GST_FORMAT_TIME, &duration) || duration <= 0) return;
+        p.duration = duration;
+    }
+    gint64 target = (gint64)((double)fraction * (double)p.duration);
+    // The very end holds no frame; the last one starts just before it.
+    if (target > p.duration - GST_MSECOND) target = std::max<gint64>(0, p.duration - GST_MSECOND);
+    GstSeekFlags flags = (GstSeekFlags)(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
+    gboolean ok;
+    if (rate > 0) {
+        ok = gst_element_seek(p.pipeline, rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, target,
+                              GST_SEEK_TYPE_SET, (gint64)GST_CLOCK_TIME_NONE);
+    } else {
+        // Backwards: the segment runs from its stop (the current place) down to 0.
+        ok = gst_element_seek(p.pipeline, rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, 0, GST_SEEK_TYPE_SET, target);
+    }
+    if (!ok) return;
+    p.appliedRate = rate;
+    p.atEdge = false;
+    p.seekPending = true;
+    p.seekTarget = fraction;
+}
+
+void ofVideoPlayer::sync() {
+    Impl& p = *impl;
+    GstBus* bus = gst_element_get_bus(p.pipeline);
+    GstMessage* message;
+    bool failed = false;
+    while (bus != nullptr && (message = gst_bus_pop(bus)) != nullptr) {
+        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
+            p.lastSeekFraction = -2.0f;
+            if (loopState == OF_LOOP_NORMAL) {
+                seekTo(p.appliedRate > 0 ? 0.0f : 1.0f, p.appliedRate);
+            } else if (loopState == OF_LOOP_PALINDROME) {
+                p.rate = -p.appliedRate;
+                if (!p.speedZero) p.speed = p.rate;
+                seekTo(p.appliedRate > 0 ? 1.0f : 0.0f, p.rate);
+            } else {
+                p.atEdge = true;
+                p.edgePosition = p.appliedRate > 0 ? 1.0f : 0.0f;
+            }
+        } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+            GError* error = nullptr;
+            gst_message_parse_error(message, &error, nullptr);
+            ofLog(OF_LOG_ERROR, "ofVideoPlayer: playback stopped: %s", error != nullptr ? error->message : "error");
+            if (error != nullptr) g_error_free(error);
+            failed = true;
+        }
+        gst_message_unref(message);
+    }
+    if (bus != nullptr) gst_object_unref(bus);
+    if (failed) {
+        // A clip that breaks while playing keeps its last frame but no longer plays.
+        gst_element_set_state(p.pipeline, GST_STATE_PAUSED);
+        p.running = false;
+        p.appliedPlaying = false;
+        p.atEdge = true;
+        return;
+    }
+    if (p.rate != p.appliedRate) {
+        float from;
+        if (p.atEdge) {
+            from = p.edgePosition;
+        } else {
+            gint64 position = 0;
+            from = (p.duration > 0 && gst_element_query_position(p.pipeline, GST_FORMAT_TIME, &position))
+                       ? (float)((double)position / (double)p.duration)
+                       : (p.seekPending ? p.seekTarget : 0.0f);
+        }
+        seekTo(std::min(1.0f, std::max(0.0f, from)), p.rate);
+    }
+    bool wantPlaying = p.running && !p.userPaused && !p.speedZero;
+    if (wantPlaying != p.appliedPlaying) {
+        gst_element_set_state(p.pipeline, wantPlaying ? GST_STATE_PLAYING : GST_STATE_PAUSED);
+        p.appliedPlaying = wantPlaying;
+    }
+}
+
+void ofVideoPlayer::idleMovie() {
+    if (!ready()) return;
+    sync();
+    takeFrame();
+}
+
+bool ofVideoPlayer::isFrameNew() const { return impl && impl->frameNew; }
+
+void ofVideoPlayer::play() {
+    if (!impl) return;
+    impl->running = true;
+    impl->userPaused = false;
+    impl->speedZero = false;
+}
+
+void ofVideoPlayer::stop() {
+    if (!impl) return;
+    impl->running = false;
+}
+
+void ofVideoPlayer::setPaused(bool paused) {
+    if (!impl) return;
+    impl->userPaused = paused;
+}
+
+void ofVideoPlayer::setSpeed(float speed) {
+    if (!impl || std::isnan(speed)) return;
+    // Only recorded here: the pipeline follows at the next idle, so a frame that sets
+    // 0 and then 1 again costs no state change.
+    impl->speed = speed;
+    if (speed == 0.0f) {
+        impl->speedZero = true;
+    } else {
+        impl->speedZero = false;
+        impl->rate = speed;
+    }
+}
+
+float ofVideoPlayer::getSpeed() const { return impl ? impl->speed : 0.0f; }
+
+void ofVideoPlayer::setPosition(float fraction) {
+    if (!ready()) return;
+    if (std::isnan(fraction)) fraction = 0.0f;
+    fraction = std::min(1.0f, std::max(0.0f, fraction));
+    sync();
+    if (fraction == impl->lastSeekFraction && !impl->atEdge) return;
+    impl->lastSeekFraction = fraction;
+    seekTo(fraction, impl->rate);
+    sync();
+}
+
+float ofVideoPlayer::getPosition() {
+    if (!ready()) {
+        ofLog(OF_LOG_ERROR, "GStreamer: cannot query position");
+        return -1.0f;
+    }
+    sync();
+    Impl& p = *impl;
+    if (p.atEdge) return p.edgePosition;
+    if (p.duration <= 0) {
+        gint64 duration = -1;
+        if (gst_element_query_duration(p.pipeline, GST_FORMAT_TIME, &duration) && duration > 0) p.duration = duration;
+    }
+    gint64 position = 0;
+    if (p.duration > 0 && gst_element_query_position(p.pipeline, GST_FORMAT_TIME, &position) && position >= 0) {
+        p.seekPending = false;
+        return std::min(1.0f, std::max(0.0f, (float)((double)position / (double)p.duration)));
+    }
+    if (p.seekPending) return p.seekTarget;
+    ofLog(OF_LOG_ERROR, "GStreamer: cannot query position");
+    return -1.0f;
+}
+
+float ofVideoPlayer::getDuration() {
+    if (!ready() || impl->duration <= 0) return 0.0f;
+    return (float)((double)impl->duration / (double)GST_SECOND);
+}
+
+void ofVideoPlayer::setVolume(int volume) {
+    if (!impl) return;
+    volume = std::min(10, std::max(0, volume));
+    if (volume == impl->appliedVolume) return;
+    impl->appliedVolume = volume;
+    g_object_set(impl->pipeline, "volume", (double)volume, nullptr);
+}
+
+void ofVideoPlayer::draw(float x, float y, float w, float h) {
+    if (!ready() || !texture.bAllocated()) return;
+    texture.draw(x, y, w, h);
+}
+
+void ofVideoPlayer::draw(float x, float y) {
+    if (!ready()) return;
+    draw(x, y, (float)impl->width, (float)impl->height);
+}
+
+unsigned char* ofVideoPlayer::getPixels() {
+    if (!ready() || impl->pixels.empty()) return nullptr;
+    return impl->pixels.data();
+}
+
+int ofVideoPlayer::getWidth() const {
+    if (!const_cast<ofVideoPlayer*>(this)->ready()) return 0;
+    return impl->width;
+}
+
+int ofVideoPlayer::getHeight() const {
+    if (!const_cast<ofVideoPlayer*>(this)->ready()) return 0;
+    return impl->height;
+}
+
+ofTexture& ofVideoPlayer::getTextureReference() {
+    ready();
+    return texture;
+}

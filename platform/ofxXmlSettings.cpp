@@ -1,0 +1,233 @@
+// The XML document behind the layout files: TinyXML underneath, values read and written
+// in the layout syntax (ints by strtol base 0, numbers by strtod, folded text), always in
+// the C locale whatever the process locale is.
+#include "ofxXmlSettings.h"
+#include "ofConstants.h"
+#include "ofUtils.h"
+
+#include <tinyxml.h>
+
+#include <cerrno>
+#include <climits>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <locale.h>
+#include <sstream>
+
+namespace {
+
+// The one C locale object used for every number conversion.
+locale_t cLocale() {
+    static locale_t loc = newlocale(LC_ALL_MASK, "C", (locale_t)0);
+    return loc;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// Leading and trailing white space removed, every inner run reduced to one blank.
+std::string foldWhiteSpace(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    bool pendingBlank = false;
+    for (char c : text) {
+        if (isBlank(c)) {
+            pendingBlank = !out.empty();
+            continue;
+        }
+        if (pendingBlank) out += ' ';
+        pendingBlank = false;
+        out += c;
+    }
+    return out;
+}
+
+// Splits "A:B:C" into its names.
+std::vector<std::string> splitPath(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(path);
+    while (std::getline(in, part, ':')) parts.push_back(part);
+    if (parts.empty()) parts.push_back(std::string());
+    return parts;
+}
+
+// The which-th child element named name of parent, or null.
+TiXmlElement* childElement(TiXmlNode* parent, const std::string& name, int which) {
+    if (!parent || which < 0) return nullptr;
+    int index = 0;
+    for (TiXmlElement* e = parent->FirstChildElement(name); e; e = e->NextSiblingElement(name)) {
+        if (index == which) return e;
+        ++index;
+    }
+    return nullptr;
+}
+
+std::string formatWithCLocale(const char* format, double value) {
+    char buffer[512];
+    locale_t previous = uselocale(cLocale());
+    std::snprintf(buffer, sizeof buffer, format, value);
+    uselocale(previous);
+    return buffer;
+}
+
+}  // namespace
+
+ofxXmlSettings::ofxXmlSettings() : doc(new TiXmlDocument()) { levels.push_back(doc); }
+
+ofxXmlSettings::~ofxXmlSettings() { delete doc; }
+
+void ofxXmlSettings::clear() {
+    doc->Clear();
+    levels.assign(1, doc);
+}
+
+bool ofxXmlSettings::loadFile(const std::string& fileName) {
+    std::ifstream in(ofToDataPath(fileName), std::ios::binary);
+    if (!in) {
+        // The previous document stays; reading starts again at its top.
+        levels.assign(1, doc);
+        return false;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    clear();
+    const std::string text = content.str();
+    if (text.empty()) return false;
+    doc->Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    if (doc->Error()) return false;
+    return true;
+}
+
+bool ofxXmlSettings::saveFile(const std::string& fileName) {
+    TiXmlPrinter printer;
+    printer.SetIndent("    ");
+    printer.SetLineBreak("\n");
+    doc->Accept(&printer);
+    std::ofstream out(ofToDataPath(fileName), std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << printer.Str();
+    return (bool)out;
+}
+
+int ofxXmlSettings::countTags(const std::string& tag) {
+    std::vector<std::string> parts = splitPath(tag);
+    TiXmlNode* parent = levels.back();
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        parent = childElement(parent, parts[i], 0);
+        if (!parent) return 0;
+    }
+    int count = 0;
+    for (TiXmlElement* e = parent->FirstChildElement(parts.back()); e; e = e->NextSiblingElement(parts.back())) ++count;
+    return count;
+}
+
+bool ofxXmlSettings::pushTag(const std::string& tag, int which) {
+    TiXmlElement* e = childElement(levels.back(), tag, which);
+    if (!e) {
+        ofLog(OF_LOG_WARNING, "ofxXmlSettings: pushTag - <%s> tag not found", tag.c_str());
+        return false;
+    }
+    levels.push_back(e);
+    return true;
+}
+
+int ofxXmlSettings::popTag() {
+    if (levels.size() > 1) levels.pop_back();
+    return getPushLevel();
+}
+
+int ofxXmlSettings::getPushLevel() const { return (int)levels.size() - 1; }
+
+// The element a path names: `which` picks among the first name's siblings, later names take the first.
+static TiXmlElement* findPath(TiXmlNode* current, const std::string& tag, int which) {
+    std::vector<std::string> parts = splitPath(tag);
+    TiXmlNode* node = current;
+    TiXmlElement* e = nullptr;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        e = childElement(node, parts[i], i == 0 ? which : 0);
+        if (!e) return nullptr;
+        node = e;
+    }
+    return e;
+}
+
+// The folded text of the element a path names; false when the key counts as missing.
+static bool readText(TiXmlNode* current, const std::string& tag, int which, std::string& text) {
+    TiXmlElement* e = findPath(current, tag, which);
+    if (!e) return false;
+    TiXmlNode* first = e->FirstChild();
+    if (!first || !first->ToText()) return false;
+    text = foldWhiteSpace(first->ValueStr());
+    return !text.empty();
+}
+
+int ofxXmlSettings::getValue(const std::string& tag, int defaultValue, int which) {
+    std::string text;
+    if (!readText(levels.back(), tag, which, text)) return defaultValue;
+    errno = 0;
+    long value = strtol_l(text.c_str(), nullptr, 0, cLocale());
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return (int)value;
+}
+
+double ofxXmlSettings::getValue(const std::string& tag, double defaultValue, int which) {
+    std::string text;
+    if (!readText(levels.back(), tag, which, text)) return defaultValue;
+    return strtod_l(text.c_str(), nullptr, cLocale());
+}
+
+std::string ofxXmlSettings::getValue(const std::string& tag, const std::string& defaultValue, int which) {
+    std::string text;
+    if (!readText(levels.back(), tag, which, text)) return defaultValue;
+    return text;
+}
+
+std::string ofxXmlSettings::getValue(const std::string& tag, const char* defaultValue, int which) {
+    return getValue(tag, std::string(defaultValue ? defaultValue : ""), which);
+}
+
+bool ofxXmlSettings::tagExists(const std::string& tag, int which) { return findPath(levels.back(), tag, which) != nullptr; }
+
+int ofxXmlSettings::addTag(const std::string& tag) {
+    TiXmlElement element(tag);
+    levels.back()->InsertEndChild(element);
+    return countTags(tag) - 1;
+}
+
+// Finds or creates the element a path names and gives it the text as its only child.
+static int writeText(TiXmlNode* current, const std::string& tag, int which, const std::string& text) {
+    std::vector<std::string> parts = splitPath(tag);
+    TiXmlNode* node = current;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        int wanted = i == 0 ? (which < 0 ? 0 : which) : 0;
+        TiXmlElement* e = childElement(node, parts[i], wanted);
+        if (!e) {
+            TiXmlElement fresh(parts[i]);
+            e = node->InsertEndChild(fresh)->ToElement();
+        }
+        node = e;
+    }
+    node->Clear();
+    TiXmlText value(text);
+    node->InsertEndChild(value);
+    return which;
+}
+
+int ofxXmlSettings::setValue(const std::string& tag, int value, int which) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%i", value);
+    return writeText(levels.back(), tag, which, buffer);
+}
+
+int ofxXmlSettings::setValue(const std::string& tag, double value, int which) {
+    return writeText(levels.back(), tag, which, formatWithCLocale("%f", value));
+}
+
+int ofxXmlSettings::setValue(const std::string& tag, const std::string& value, int which) {
+    return writeText(levels.back(), tag, which, value);
+}
+
+void ofxXmlSettings::clearLevel() { levels.back()->Clear(); }

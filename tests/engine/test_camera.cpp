@@ -1,0 +1,296 @@
+// The camera layer on a GStreamer test source in place of a capture device: opening and its
+// console line, the negative built only from new frames, the mirror image, the previews, and
+// a camera that does not open.
+#include "gl_test_context.h"
+#include "testApp.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+using gltest::Pixel;
+using gltest::readPixel;
+
+namespace {
+
+constexpr int kOutY = 120;  // a row in the colour bars of the test pattern
+constexpr int kPreviewProbeX = 191 + 80;
+constexpr int kPreviewProbeY = 61 + 60;
+
+void applyDefaults(testApp& app) {
+    app.outputWidth = 640;
+    app.outputHeight = 480;
+    app.screenMode = MainScreen;
+    app.previewMonitor = 1;
+    app.selectedLayer = 1;
+    app.textEditMode = -1;
+    for (int i = 0; i < 8; ++i) {
+        app.layerOn[i] = -1;
+        app.layerOpacity[i] = 1.0f;
+        app.layerTint[0][i] = app.layerTint[1][i] = app.layerTint[2][i] = 1.0f;
+        app.layerComposite[i] = 0;
+        app.layerInvert[i] = -1;
+        app.layerFlags[i] = 0;
+    }
+}
+
+// Grabs until a frame has arrived (bounded); true when one did.
+bool waitForFrame(testApp& app) {
+    for (int i = 0; i < 500; ++i) {
+        app.grabCameraFrame();
+        if (app.grabber.getPixels() != nullptr && app.grabber.isFrameNew()) return true;
+        usleep(10000);
+    }
+    return app.grabber.getPixels() != nullptr;
+}
+
+void startFrame() {
+    gltest::beginDirectFrame(0, 0, 0);
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// The colour of the camera frame at a fraction of its width, on the probe row.
+Pixel framePixel(testApp& app, float fraction) {
+    const int w = app.grabber.getWidth();
+    const int h = app.grabber.getHeight();
+    const int x = std::min(w - 1, (int)(fraction * w));
+    const int y = (int)((float)kOutY / 480.0f * h);
+    const unsigned char* p = app.grabber.getPixels() + ((size_t)y * w + x) * 3;
+    Pixel pixel;
+    pixel.r = p[0];
+    pixel.g = p[1];
+    pixel.b = p[2];
+    return pixel;
+}
+
+class Camera : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_GL_CONTEXT();
+        // 100 % colour bars: every column band has its own colour, so left and right differ.
+        setenv("ONDALUZ_CAMERA_SOURCE", "videotestsrc is-live=true pattern=smpte100", 1);
+        app = std::make_unique<testApp>();
+        applyDefaults(*app);
+    }
+    void TearDown() override {
+        glDisable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ZERO);
+        app.reset();
+    }
+    // Opens the camera as its first switch-on does and waits for a frame.
+    void openCamera() {
+        app->layerOn[4] = 1;
+        app->initCamera();
+        ASSERT_TRUE(waitForFrame(*app)) << "the test source delivered no frame";
+    }
+    std::unique_ptr<testApp> app;
+};
+
+}  // namespace
+
+TEST_F(Camera, FirstSwitchOnPrintsTheAskedAndTheActualSize) {
+    ::testing::internal::CaptureStdout();
+    app->initCamera();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(app->cameraReady);
+    EXPECT_EQ(app->cameraRequestWidth, 800);
+    EXPECT_EQ(app->cameraRequestHeight, 600);
+    const int w = app->grabber.getWidth();
+    const int h = app->grabber.getHeight();
+    EXPECT_GT(w, 0);
+    EXPECT_GT(h, 0);
+    char line[160];
+    std::snprintf(line, sizeof line, "\n\n Ondaluz asked for 800 x 600 - actual size is %i by %i \n", w, h);
+    EXPECT_NE(printed.find(line), std::string::npos) << printed;
+    // The negative is ready at the delivered size.
+    EXPECT_EQ(app->cameraNegativeBuffer.size(), (size_t)w * h * 3);
+    EXPECT_EQ(app->cameraNegativeTexture.getWidth(), w);
+    EXPECT_EQ(app->cameraNegativeTexture.getHeight(), h);
+}
+
+TEST_F(Camera, TheCameraKeyOpensItOnceAndNeverPrintsAgain) {
+    app->selectedLayer = 5;
+    ::testing::internal::CaptureStdout();
+    app->keyPressed(OF_KEY_BACKSPACE);  // on
+    const std::string first = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(app->layerOn[4], 1);
+    EXPECT_TRUE(app->cameraReady);
+    EXPECT_NE(first.find("Ondaluz asked for 800 x 600"), std::string::npos) << first;
+
+    ::testing::internal::CaptureStdout();
+    app->keyPressed(OF_KEY_BACKSPACE);  // off
+    app->keyPressed(OF_KEY_BACKSPACE);  // on again
+    const std::string again = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(app->layerOn[4], 1);
+    EXPECT_EQ(again.find("Ondaluz asked for"), std::string::npos) << again;
+}
+
+TEST_F(Camera, NegativeIsRebuiltOnlyWhenANewFrameArrives) {
+    openCamera();
+    app->layerInvert[4] = 1;
+    const size_t bytes = (size_t)app->grabber.getWidth() * app->grabber.getHeight() * 3;
+    int newFrames = 0;
+    int staleGrabs = 0;
+    for (int i = 0; i < 400 && (newFrames < 3 || staleGrabs < 3); ++i) {
+        // A marker that only a rebuild overwrites.
+        std::fill(app->cameraNegativeBuffer.begin(), app->cameraNegativeBuffer.end(), 0x5a);
+        app->grabCameraFrame();
+        ASSERT_GE(app->cameraNegativeBuffer.size(), bytes);
+        const unsigned char* frame = app->grabber.getPixels();
+        if (app->grabber.isFrameNew()) {
+            ++newFrames;
+            for (size_t k : {(size_t)0, bytes / 2, bytes - 1}) {
+                ASSERT_EQ(app->cameraNegativeBuffer[k], 255 - frame[k]) << "byte " << k;
+            }
+        } else {
+            ++staleGrabs;
+            ASSERT_EQ(app->cameraNegativeBuffer[0], 0x5a);
+            ASSERT_EQ(app->cameraNegativeBuffer[bytes - 1], 0x5a);
+        }
+        usleep(5000);
+    }
+    EXPECT_GE(newFrames, 3);
+    EXPECT_GE(staleGrabs, 3);
+}
+
+TEST_F(Camera, NegativeOffOrLayerOffLeavesTheNegativeAlone) {
+    openCamera();
+    std::fill(app->cameraNegativeBuffer.begin(), app->cameraNegativeBuffer.end(), 0x33);
+    app->layerInvert[4] = -1;
+    for (int i = 0; i < 20; ++i) {
+        app->grabCameraFrame();
+        usleep(5000);
+    }
+    EXPECT_EQ(app->cameraNegativeBuffer[0], 0x33);
+    // With the layer off nothing is grabbed at all.
+    app->layerInvert[4] = 1;
+    app->layerOn[4] = -1;
+    for (int i = 0; i < 20; ++i) {
+        app->grabCameraFrame();
+        usleep(5000);
+    }
+    EXPECT_EQ(app->cameraNegativeBuffer[0], 0x33);
+}
+
+TEST_F(Camera, LiveNegativeAndMirrorPictures) {
+    openCamera();
+    const Pixel left = framePixel(*app, 0.02f);
+    const Pixel right = framePixel(*app, 0.98f);
+    ASSERT_FALSE(gltest::isNear(left, right.r, right.g, right.b, 40)) << left << " " << right;
+
+    // Live picture.
+    startFrame();
+    app->compositeOutput();
+    EXPECT_TRUE(gltest::isNear(readPixel(1024 + 12, kOutY), left.r, left.g, left.b, 6)) << readPixel(1036, kOutY);
+    EXPECT_TRUE(gltest::isNear(readPixel(1024 + 627, kOutY), right.r, right.g, right.b, 6));
+
+    // Mirror: left and right swap, and the mirror image holds the frame flipped.
+    app->cameraMirror = 1;
+    startFrame();
+    app->compositeOutput();
+    EXPECT_TRUE(gltest::isNear(readPixel(1024 + 12, kOutY), right.r, right.g, right.b, 6)) << readPixel(1036, kOutY);
+    EXPECT_TRUE(gltest::isNear(readPixel(1024 + 627, kOutY), left.r, left.g, left.b, 6)) << readPixel(1651, kOutY);
+    const int w = app->grabber.getWidth();
+    ASSERT_EQ(app->cameraMirrorImage.width, w);
+    ASSERT_EQ(app->cameraMirrorImage.height, app->grabber.getHeight());
+    const unsigned char* mirrored = app->cameraMirrorImage.getPixels();
+    const unsigned char* frame = app->grabber.getPixels();
+    ASSERT_NE(mirrored, nullptr);
+    for (int x : {0, 1, w / 3, w - 1}) {
+        for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(mirrored[x * 3 + ch], frame[(w - 1 - x) * 3 + ch]) << "x " << x;
+    }
+    // The preview shows the mirror as well.
+    const Pixel previewLeft = readPixel(191 + 2, 61 + 30);
+    EXPECT_TRUE(gltest::isNear(previewLeft, right.r, right.g, right.b, 10)) << previewLeft;
+
+    // The mirror hides the negative.
+    app->layerInvert[4] = 1;
+    app->grabCameraFrame();
+    startFrame();
+    app->compositeOutput();
+    EXPECT_TRUE(gltest::isNear(readPixel(1024 + 12, kOutY), right.r, right.g, right.b, 6)) << readPixel(1036, kOutY);
+
+    // Negative without the mirror.
+    app->cameraMirror = 0;
+    bool rebuilt = false;
+    for (int i = 0; i < 200 && !rebuilt; ++i) {
+        usleep(10000);
+        app->grabCameraFrame();
+        rebuilt = app->grabber.isFrameNew();
+    }
+    ASSERT_TRUE(rebuilt) << "no new camera frame";
+    startFrame();
+    app->compositeOutput();
+    EXPECT_TRUE(gltest::isNear(readPixel(1024 + 12, kOutY), 255 - left.r, 255 - left.g, 255 - left.b, 6))
+        << readPixel(1036, kOutY);
+}
+
+TEST_F(Camera, TintAndBlendModeApplyOutsideAnExposure) {
+    openCamera();
+    app->layerTint[0][4] = 0.5f;
+    app->layerTint[1][4] = 0.5f;
+    app->layerTint[2][4] = 0.5f;
+    app->layerComposite[4] = 1;  // (GL_SRC_COLOR, GL_ONE)
+    const Pixel left = framePixel(*app, 0.02f);
+    startFrame();
+    app->compositeOutput();
+    auto expected = [](int c) { return (int)(((c / 255.0f) * 0.5f) * ((c / 255.0f) * 0.5f) * 255.0f + 0.5f); };
+    EXPECT_TRUE(gltest::isNear(readPixel(1024 + 12, kOutY), expected(left.r), expected(left.g), expected(left.b), 4))
+        << readPixel(1036, kOutY) << " from " << left;
+}
+
+TEST_F(Camera, PreferencesScreenPreviewsOnlyTheCamera) {
+    openCamera();
+    // A picture for the image layer and a video slot that has no clip.
+    std::vector<unsigned char> green((size_t)16 * 16 * 3);
+    for (size_t i = 0; i < green.size(); i += 3) green[i + 1] = 220;
+    app->images = std::make_unique<ofImage[]>(1);
+    app->images[0].setFromPixels(green.data(), 16, 16, OF_IMAGE_COLOR);
+    app->imageCount = 1;
+    app->layerOn[6] = 1;
+    app->screenMode = PreferencesScreen;
+    startFrame();
+    app->compositeOutput();
+    const Pixel preview = readPixel(191 + 2, 61 + 30);
+    const Pixel left = framePixel(*app, 0.0f);
+    EXPECT_TRUE(gltest::isNear(preview, left.r, left.g, left.b, 10)) << preview << " camera " << left;
+    // The image layer still covers the output, but not the preview.
+    EXPECT_TRUE(gltest::isNear(readPixel(1344, 240), 0, 220, 0, 3));
+
+    // With the preview off nothing reaches the preview area.
+    app->previewMonitor = 0;
+    startFrame();
+    app->compositeOutput();
+    EXPECT_TRUE(gltest::isNear(readPixel(kPreviewProbeX, kPreviewProbeY), 0, 0, 0));
+}
+
+TEST(CameraWithoutDevice, DrawsNothingAndSurvivesMirrorAndNegative) {
+    REQUIRE_GL_CONTEXT();
+    setenv("ONDALUZ_CAMERA_SOURCE", "ondaluzno_such_element", 1);
+    auto app = std::make_unique<testApp>();
+    applyDefaults(*app);
+    app->layerOn[4] = 1;
+    ::testing::internal::CaptureStdout();
+    app->initCamera();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(app->cameraReady);  // opened once, never retried
+    EXPECT_NE(printed.find("Ondaluz asked for 800 x 600 - actual size is 0 by 0 \n"), std::string::npos) << printed;
+    for (int mirror : {0, 1}) {
+        for (int negative : {-1, 1}) {
+            app->cameraMirror = (unsigned char)mirror;
+            app->layerInvert[4] = negative;
+            app->grabCameraFrame();
+            startFrame();
+            app->compositeOutput();
+            EXPECT_TRUE(gltest::isNear(readPixel(1344, 240), 0, 0, 0)) << mirror << " " << negative;
+        }
+    }
+}

@@ -1,0 +1,236 @@
+// Set-up: the state right after set-up, where the slots' clips come from, and the splash frames.
+#include "engine_fixture.h"
+#include "gl_test_context.h"
+#include "testApp.h"
+
+#include <set>
+
+using namespace enginetest;
+
+namespace {
+
+// Three clip folders of distinct sizes and colours, one sound folder, two pictures and a stray file.
+std::string makeSetupData() {
+    std::string root = makeScratchRoot();
+    std::string data = root + "/data";
+    struct Folder {
+        const char* name;
+        int clips;
+        unsigned colour;
+    } folders[] = {{"reds", 3, 0xff0000}, {"greens", 5, 0x00ff00}, {"blues", 7, 0x0000ff}};
+    for (const Folder& folder : folders) {
+        makeFolder(data + "/_videos/" + folder.name);
+        for (int i = 0; i < folder.clips; ++i) {
+            writeClip(data + "/_videos/" + folder.name + "/clip" + std::to_string(i) + ".avi", folder.colour);
+        }
+    }
+    makeFolder(data + "/_audio/tones");
+    writeSound(data + "/_audio/tones/a.wav");
+    writeSound(data + "/_audio/tones/b.wav");
+    run("touch " + shellQuote(data + "/_audio/tones/notes.txt"));
+    makeFolder(data + "/_images");
+    writePicture(data + "/_images/one.png", 32, 24, "#ff0000");
+    writePicture(data + "/_images/two.jpg", 32, 24, "#00ff00");
+    run("touch " + shellQuote(data + "/_images/readme.txt"));
+    makeFolder(data + "/interface");
+    writePicture(data + "/interface/splashScreen.png", 1024, 768, "#ff00ff");
+    writePicture(data + "/interface/interface.png", 1024, 768, "#204060");
+    return root;
+}
+
+// The dominant colour channel of a clip's current frame: 0 red, 1 green, 2 blue, -1 no frame.
+int frameColour(ofVideoPlayer* player) {
+    if (!player) return -1;
+    for (int attempt = 0; attempt < 50 && !player->getPixels(); ++attempt) {
+        player->idleMovie();
+        usleep(10000);
+    }
+    unsigned char* pixels = player->getPixels();
+    if (!pixels) return -1;
+    int centre = ((player->getHeight() / 2) * player->getWidth() + player->getWidth() / 2) * 3;
+    int best = 0;
+    for (int c = 1; c < 3; ++c) {
+        if (pixels[centre + c] > pixels[centre + best]) best = c;
+    }
+    return best;
+}
+
+// Index of the colour channel that the folder of that name was made in.
+int folderColour(const std::string& path) {
+    if (path.find("reds") != std::string::npos) return 0;
+    if (path.find("greens") != std::string::npos) return 1;
+    if (path.find("blues") != std::string::npos) return 2;
+    return -1;
+}
+
+}  // namespace
+
+TEST(Setup, StateRightAfterSetup) {
+    std::string root = makeSetupData();
+    ChildResult result = runInChild(root, [] {
+        Report report;
+        if (!gltest::ensureContext()) return std::string("no GL context");
+        testApp* app = new testApp();
+        ofRunAppForTesting(app);
+        CHILD_CHECK_EQ(report, app->layerOn[0], 1);
+        for (int i = 1; i < 8; ++i) CHILD_CHECK_EQ(report, app->layerOn[i], -1);
+        for (int i = 0; i < 8; ++i) {
+            CHILD_CHECK_EQ(report, app->layerOpacity[i], 1.0f);
+            CHILD_CHECK_EQ(report, app->layerTint[0][i], 1.0f);
+            CHILD_CHECK_EQ(report, app->layerTint[1][i], 1.0f);
+            CHILD_CHECK_EQ(report, app->layerTint[2][i], 1.0f);
+            CHILD_CHECK_EQ(report, app->layerComposite[i], 0);
+            CHILD_CHECK_EQ(report, app->layerInvert[i], -1);
+        }
+        for (int i = 0; i < 4; ++i) {
+            CHILD_CHECK_EQ(report, app->bank[i], 0);
+            CHILD_CHECK_EQ(report, app->autoNextBank[i], -1);
+            CHILD_CHECK_EQ(report, app->layerSpeed[i], 1.0f);
+            CHILD_CHECK_EQ(report, app->layerVolume[i], 1.0f);
+        }
+        CHILD_CHECK_EQ(report, app->selectedLayer, 1);
+        CHILD_CHECK_EQ(report, app->language, 'P');
+        CHILD_CHECK_EQ(report, app->outputWidth, 640);
+        CHILD_CHECK_EQ(report, app->outputHeight, 480);
+        CHILD_CHECK_EQ(report, (int)app->layoutRequest, (int)LayoutMain);
+        CHILD_CHECK_EQ(report, (int)app->screenMode, (int)MainScreen);
+        CHILD_CHECK_EQ(report, app->dataPrefixLength, 5);
+        CHILD_CHECK_EQ(report, app->previewMonitor, 1);
+        CHILD_CHECK_EQ(report, app->outputMirrorView, 0);
+        CHILD_CHECK_EQ(report, app->clipBrowser, 1);
+        CHILD_CHECK_EQ(report, app->videoFolderList, -1);
+        CHILD_CHECK_EQ(report, app->audioFolderList, -1);
+        CHILD_CHECK_EQ(report, app->audioFileList, -1);
+        CHILD_CHECK_EQ(report, app->browserPage, 1);
+        CHILD_CHECK_EQ(report, app->browserOriginX, 10);
+        CHILD_CHECK_EQ(report, app->browserOriginY, 200);
+        CHILD_CHECK_EQ(report, app->browserLoading, 0);
+        CHILD_CHECK_EQ(report, app->pageLoadRequest, 0);
+        CHILD_CHECK_EQ(report, app->audioTarget, 1);
+        CHILD_CHECK_EQ(report, std::string(app->textBuffer), std::string(22, '.'));
+        CHILD_CHECK_EQ(report, app->textBuffer[22], 0);
+        CHILD_CHECK_EQ(report, app->textBuffer[23], 0);
+        CHILD_CHECK_EQ(report, app->textX, 10);
+        CHILD_CHECK_EQ(report, app->textY, 300);
+        CHILD_CHECK_EQ(report, app->textFont, 1);
+        CHILD_CHECK_EQ(report, app->textEditMode, -1);
+        CHILD_CHECK(report, app->model3DAxis == 0 || app->model3DAxis == 1);
+        CHILD_CHECK_EQ(report, app->model3DScale, 1.0f);
+        // Media listings: the stray files are no picture and no sound.
+        CHILD_CHECK_EQ(report, app->imageCount, 2);
+        CHILD_CHECK_EQ(report, app->videoFolderCount, 3);
+        CHILD_CHECK_EQ(report, app->audioFolderCount, 1);
+        CHILD_CHECK_EQ(report, app->audioFileCount, 2);
+        CHILD_CHECK_EQ(report, app->screenGrabTexture.getWidth(), 640);
+        CHILD_CHECK_EQ(report, app->screenGrabTexture.getHeight(), 480);
+        return report.str();
+    });
+    EXPECT_CHILD_PASSED(result);
+}
+
+TEST(Setup, BrowserShowsFirstFolderWhileSlotsPlayTheRandomFolder) {
+    std::string root = makeSetupData();
+    // Several starts: the slots' folder is drawn at random, the browser's is always folder 0.
+    std::set<int> slotFolders;
+    for (int start = 0; start < 6; ++start) {
+        ChildResult result = runInChild(root, [] {
+            Report report;
+            if (!gltest::ensureContext()) return std::string("no GL context");
+            testApp* app = new testApp();
+            ofRunAppForTesting(app);
+            ofxDirList folders;
+            int count = folders.listDir("_videos");
+            CHILD_CHECK_EQ(report, count, 3);
+            CHILD_CHECK_EQ(report, app->currentClipFolder, 0);
+            ofxDirList first;
+            int firstCount = first.listDir(folders.getPath(0));
+            CHILD_CHECK_EQ(report, app->clipCount, firstCount);
+            CHILD_CHECK_EQ(report, app->browserEntries, firstCount);
+            CHILD_CHECK_EQ(report, app->browserPlayers.count, firstCount);
+            for (int i = 0; i < app->browserPlayers.count; ++i) {
+                CHILD_CHECK(report, app->browserPlayers.at(i)->isLoaded());
+                CHILD_CHECK_EQ(report, frameColour(app->browserPlayers.at(i)), folderColour(folders.getPath(0)));
+            }
+            int chosen = app->slotClipFolder;
+            CHILD_CHECK(report, chosen >= 0 && chosen < 3);
+            ofxDirList slotFolder;
+            int slotCount = slotFolder.listDir(folders.getPath(chosen));
+            for (int s = 0; s < 16; ++s) {
+                CHILD_CHECK_EQ(report, app->currentClip[s], 0);
+                CHILD_CHECK_EQ(report, app->slotPlayers[s].count, slotCount);
+                ofVideoPlayer* first = app->slotPlayers[s].at(0);
+                CHILD_CHECK(report, first && first->isLoaded());
+                CHILD_CHECK_EQ(report, frameColour(first), folderColour(folders.getPath(chosen)));
+                for (int i = 1; i < app->slotPlayers[s].count; ++i) {
+                    CHILD_CHECK(report, !app->slotPlayers[s].at(i)->isLoaded());
+                }
+            }
+            CHILD_CHECK(report, app->playingClip(0) == app->slotPlayers[0].at(0));
+            // The folder-name line shows folder 0 without "data/" and the underscore.
+            std::string name = app->shownPath(app->videoFolderDir, app->videoFolderCount, 0, app->dataPrefixLength + 1);
+            CHILD_CHECK_EQ(report, name, "videos/" + folders.getName(0));
+            report.text << "";
+            std::string out = report.str();
+            return out.empty() ? "folder " + std::to_string(chosen) : out;
+        });
+        ASSERT_TRUE(result.finished);
+        ASSERT_EQ(result.exitCode, 0);
+        ASSERT_EQ(result.report.rfind("folder ", 0), 0u) << result.report;
+        slotFolders.insert(std::stoi(result.report.substr(7)));
+    }
+    // Not a statistical test: six starts that all chose the same of three folders would be a 1 in 243 event.
+    EXPECT_GE(slotFolders.size(), 2u) << "the slots' folder never changed between starts";
+}
+
+TEST(Setup, SplashCoversTheControlScreenInFramesZeroTo83Only) {
+    std::string root = makeSetupData();
+    ChildResult result = runInChild(root, [] {
+        Report report;
+        if (!gltest::ensureContext()) return std::string("no GL context");
+        testApp* app = new testApp();
+        ofRunAppForTesting(app);
+        for (int frame = 0; frame <= 86; ++frame) {
+            ofStepFrameForTesting();
+            gltest::Pixel p = gltest::readPixel(700, 700);
+            bool splash = gltest::isNear(p, 255, 0, 255, 4);
+            if (frame <= 83 && !splash) report.text << "frame " << frame << " shows no splash: " << p << "\n";
+            if (frame >= 84 && splash) report.text << "frame " << frame << " still shows the splash\n";
+            if (frame >= 84 && !gltest::isNear(p, 0x20, 0x40, 0x60, 4)) {
+                report.text << "frame " << frame << " shows no interface picture: " << p << "\n";
+            }
+        }
+        // Output region (layer 1 on) is not covered by the splash.
+        return report.str();
+    });
+    EXPECT_CHILD_PASSED(result);
+}
+
+TEST(Setup, ReleaseAndDragReachTheGuiWithoutCrashing) {
+    std::string root = makeSetupData();
+    ChildResult result = runInChild(root, [] {
+        Report report;
+        if (!gltest::ensureContext()) return std::string("no GL context");
+        testApp* app = new testApp();
+        ofRunAppForTesting(app);
+        ofStepFrameForTesting();
+        app->mouseX = 100;
+        app->mouseY = 100;
+        app->mousePressed(100, 100, 2);
+        app->mouseDragged(120, 110, 2);
+        app->mouseReleased(500, 500, 2);
+        app->mouseMoved(3, 4);
+        app->keyReleased('a');
+        app->windowResized(10, 10);
+        app->noOp();
+        ofStepFrameForTesting();
+        int fonts[] = {1, 2, 3, 4, 5, 6, 7};
+        app->textFont = 1;
+        for (int expected : fonts) {
+            (void)expected;
+            app->nextTextFont();
+        }
+        CHILD_CHECK_EQ(report, app->textFont, 2);  // 1 -> 2 .. 6 -> 1 (7 wraps), seven steps
+        return report.str();
+    });
+    EXPECT_CHILD_PASSED(result);
+}

@@ -1,0 +1,113 @@
+#pragma once
+// Shared pieces of the GUI tests: a listener that records every event, scratch folders
+// for layout files, and a clean manager per test.
+#include "ofxGui.h"
+#include "ofxGuiButton.h"
+#include "ofxGuiColor.h"
+#include "ofxGuiKnob.h"
+#include "ofxGuiPanel.h"
+#include "ofxGuiRadar.h"
+#include "ofxGuiSlider.h"
+#include "ofxGuiSwitch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace guitest {
+
+// One event as the listener saw it, with the payload copied during the call.
+struct Event {
+    int id = 0;
+    int task = 0;
+    int length = 0;
+    void* data = nullptr;
+    bool b = false;  // SetBool payload
+    int i = 0;       // SetInt payload
+    float f = 0;     // SetFloat payload
+    GuiRGBA colour;  // SetColor payload
+};
+
+class RecordingListener : public ofxGuiListener {
+public:
+    void guiEvent(int parameterId, int task, void* data, int length) override {
+        Event e;
+        e.id = parameterId;
+        e.task = task;
+        e.length = length;
+        e.data = data;
+        if (task == SetBool) e.b = *static_cast<bool*>(data);
+        if (task == SetInt) e.i = *static_cast<int*>(data);
+        if (task == SetFloat) e.f = *static_cast<float*>(data);
+        if (task == SetColor) e.colour = *static_cast<GuiRGBA*>(data);
+        events.push_back(e);
+        if (hook) hook(e);
+    }
+    std::vector<Event> events;           // every event in order
+    std::function<void(const Event&)> hook;  // runs inside the call, after recording
+};
+
+inline RecordingListener& recorder() {
+    static RecordingListener listener;
+    return listener;
+}
+
+// A fresh folder under the system's temporary folder.
+inline std::string makeScratchFolder() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/ondaluz_gui_XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    char* made = mkdtemp(buffer.data());
+    return made ? std::string(made) : std::string();
+}
+
+inline void writeFile(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline std::string fixture(const std::string& name) { return std::string(ONDALUZ_SOURCE_DIR) + "/tests/gui/fixtures/" + name; }
+
+// Every GUI test starts from a clean manager with the recording listener and a scratch folder.
+class GuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scratch = makeScratchFolder();
+        ASSERT_FALSE(scratch.empty());
+        recorder().events.clear();
+        recorder().hook = nullptr;
+        gui = ofxGui::resetForTesting(&recorder());
+    }
+    void TearDown() override { recorder().hook = nullptr; }
+
+    // Writes a layout into the scratch folder and returns its absolute path.
+    std::string layout(const std::string& fileName, const std::string& content) {
+        std::string path = scratch + "/" + fileName;
+        writeFile(path, content);
+        return path;
+    }
+    std::vector<Event>& events() { return recorder().events; }
+
+    std::string scratch;  // this test's own folder
+    ofxGui* gui = nullptr;
+};
+
+template <class Widget>
+Widget* widgetAt(ofxGui* gui, size_t panel, size_t index) {
+    if (panel >= gui->panels.size() || index >= gui->panels[panel]->children.size()) return nullptr;
+    return dynamic_cast<Widget*>(gui->panels[panel]->children[index]);
+}
+
+}  // namespace guitest

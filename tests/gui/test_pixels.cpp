@@ -1,0 +1,216 @@
+// Pixels of panels and widgets drawn in the default style, read back from the GL surface.
+#include "gl_test_context.h"
+#include "gui_test_helpers.h"
+
+#include <sys/stat.h>
+
+using namespace guitest;
+
+namespace {
+
+const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// True when some pixel within `radius` of (x, y) is near the colour.
+bool anyNear(int x, int y, int radius, int r, int g, int b, int tolerance = 8) {
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+            if (gltest::isNear(gltest::readPixel(x + dx, y + dy), r, g, b, tolerance)) return true;
+    return false;
+}
+
+class PixelTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        ASSERT_TRUE(gltest::ensureContext()) << "no X display: run under xvfb-run";
+        // The style's fonts, under the names it loads, in a data folder of our own.
+        ASSERT_EQ(mkdir((scratch + "/data").c_str(), 0755), 0);
+        std::string font = readFile(kDejaVu);
+        if (!font.empty()) {
+            writeFile(scratch + "/data/verdana.ttf", font);
+            writeFile(scratch + "/data/automat.ttf", font);
+        }
+        hasFont = !font.empty();
+        ASSERT_NE(getcwd(previousFolder, sizeof previousFolder), nullptr);
+        ASSERT_EQ(chdir(scratch.c_str()), 0);
+        gui = ofxGui::resetForTesting(&recorder());
+    }
+    void TearDown() override {
+        if (chdir(previousFolder) != 0) ADD_FAILURE() << "cannot return to " << previousFolder;
+        GuiTest::TearDown();
+    }
+    char previousFolder[4096] = {0};
+    bool hasFont = false;
+};
+
+TEST_F(PixelTest, SliderInPanelShowsCoverBarHandleAndFrames) {
+    std::string path = layout("slider.xml",
+                              "<UI><ISACTIVE>1</ISACTIVE><OBJECT><TYPE>PANEL</TYPE><LEFT>100</LEFT><TOP>100</TOP>"
+                              "<BORDER>4</BORDER><OBJECT><ID>16</ID><TYPE>SLIDER</TYPE><WIDTH>200</WIDTH><HEIGHT>20</HEIGHT>"
+                              "<MIN>0</MIN><MAX>1</MAX><VALUE>0.5</VALUE></OBJECT></OBJECT></UI>");
+    ASSERT_TRUE(gui->loadLayout(path));
+    ofxGuiPanel* panel = gui->panels[0];
+    ASSERT_FLOAT_EQ(panel->objWidth, 208);
+    ASSERT_FLOAT_EQ(panel->objHeight, 28);
+
+    gltest::beginDirectFrame(200, 200, 200);
+    gui->draw();
+    glFinish();
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));  // switched off again after the panels
+
+    const int cover = (int)(200.0 * 119.0 / 255.0 + 0.5);            // 136/255 black over grey
+    const int doubleCover = (int)(cover * 119.0 / 255.0 + 0.5);      // panel cover, then the slider's
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(50, 50), 200, 200, 200)) << gltest::readPixel(50, 50);
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(330, 114), 200, 200, 200)) << gltest::readPixel(330, 114);
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(306, 114), cover, cover, cover, 3)) << gltest::readPixel(306, 114);
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(250, 114), doubleCover, doubleCover, doubleCover, 3))
+        << gltest::readPixel(250, 114);
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(150, 114), 0, 153, 255, 3)) << gltest::readPixel(150, 114);
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(200, 114), 0, 153, 255, 3)) << gltest::readPixel(200, 114);
+    EXPECT_TRUE(anyNear(204, 114, 1, 255, 255, 255)) << "handle";
+    EXPECT_FALSE(gltest::isNear(gltest::readPixel(210, 114), 0, 153, 255, 30)) << "bar ends at half the width";
+    // Outlines: the slider's frame and the panel's border, both white.
+    EXPECT_TRUE(anyNear(250, 104, 1, 255, 255, 255)) << "slider frame top";
+    EXPECT_TRUE(anyNear(250, 124, 1, 255, 255, 255)) << "slider frame bottom";
+    EXPECT_TRUE(anyNear(200, 100, 1, 255, 255, 255)) << "panel border top";
+    EXPECT_TRUE(anyNear(308, 114, 1, 255, 255, 255)) << "panel border right";
+    EXPECT_TRUE(anyNear(100, 114, 1, 255, 255, 255)) << "panel border left";
+}
+
+TEST_F(PixelTest, InactiveLayoutDrawsNothing) {
+    std::string path = layout("off.xml",
+                              "<UI><ISACTIVE>0</ISACTIVE><DOUPDATE>1</DOUPDATE><OBJECT><TYPE>PANEL</TYPE>"
+                              "<LEFT>10</LEFT><TOP>10</TOP><BORDER>2</BORDER><OBJECT><TYPE>BUTTON</TYPE><VALUE>1</VALUE>"
+                              "<WIDTH>50</WIDTH><HEIGHT>50</HEIGHT></OBJECT></OBJECT></UI>");
+    ASSERT_TRUE(gui->loadLayout(path));
+    gltest::beginDirectFrame(200, 200, 200);
+    gui->draw();
+    glFinish();
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(30, 30), 200, 200, 200)) << gltest::readPixel(30, 30);
+}
+
+TEST_F(PixelTest, ButtonFillsWithTheButtonColourWhileOn) {
+    std::string path = layout("button.xml",
+                              "<UI><ISACTIVE>1</ISACTIVE><OBJECT><TYPE>PANEL</TYPE><LEFT>10</LEFT><TOP>10</TOP>"
+                              "<OBJECT><ID>1</ID><TYPE>BUTTON</TYPE><VALUE>1</VALUE><WIDTH>40</WIDTH><HEIGHT>40</HEIGHT></OBJECT>"
+                              "<OBJECT><ID>2</ID><TYPE>BUTTON</TYPE><VALUE>0</VALUE><WIDTH>40</WIDTH><HEIGHT>40</HEIGHT></OBJECT>"
+                              "</OBJECT></UI>");
+    ASSERT_TRUE(gui->loadLayout(path));
+    gltest::beginDirectFrame(0, 0, 0);
+    gui->draw();
+    glFinish();
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(30, 30), 255, 221, 0, 3)) << gltest::readPixel(30, 30);
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(30, 70), 0, 0, 0, 3)) << gltest::readPixel(30, 70);
+}
+
+TEST_F(PixelTest, ColourEditorDrawsOneBarPerChannel) {
+    std::string path = layout("colour.xml",
+                              "<UI><ISACTIVE>1</ISACTIVE><OBJECT><TYPE>PANEL</TYPE><LEFT>0</LEFT><TOP>0</TOP>"
+                              "<OBJECT><ID>1</ID><TYPE>COLOR</TYPE><MODE>0</MODE><VALUE>FFFFFFFF</VALUE><WIDTH>100</WIDTH>"
+                              "<HEIGHT>50</HEIGHT></OBJECT></OBJECT></UI>");
+    ASSERT_TRUE(gui->loadLayout(path));
+    gltest::beginDirectFrame(0, 0, 0);
+    gui->draw();
+    glFinish();
+    // Bars 15 pixels high with tops at 2, 18 and 34; full channels reach the right end.
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(50, 9), 204, 0, 0, 4)) << gltest::readPixel(50, 9);
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(50, 25), 0, 204, 0, 4)) << gltest::readPixel(50, 25);
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(50, 41), 0, 0, 204, 4)) << gltest::readPixel(50, 41);
+}
+
+TEST_F(PixelTest, LoadedFontsMeasureAndDrawTheTitle) {
+    if (!hasFont) GTEST_SKIP() << "no DejaVu font installed";
+    std::string path = layout("title.xml",
+                              "<UI><ISACTIVE>1</ISACTIVE><STYLE><HEADSIZE>14</HEADSIZE></STYLE>"
+                              "<OBJECT><TYPE>PANEL</TYPE><NAME>MMMM</NAME><LEFT>10</LEFT><TOP>10</TOP>"
+                              "<OBJECT><ID>1</ID><TYPE>BUTTON</TYPE><NAME>play</NAME><WIDTH>10</WIDTH><HEIGHT>10</HEIGHT>"
+                              "</OBJECT></OBJECT></UI>");
+    ASSERT_TRUE(gui->loadLayout(path));
+    ASSERT_TRUE(gui->context->headFont.isLoaded());
+    ofxGuiPanel* panel = gui->panels[0];
+    float titleWidth = gui->context->headFont.stringWidth("MMMM");
+    EXPECT_GT(titleWidth, 20);
+    EXPECT_FLOAT_EQ(panel->objWidth, (float)(int)(titleWidth + 0.5f));
+    ofxGuiObject* button = panel->children[0];
+    EXPECT_FLOAT_EQ(button->objWidth, 10 + 4 + (float)(int)(gui->context->headFont.stringWidth("play") + 0.5f));
+
+    gltest::beginDirectFrame(0, 0, 0);
+    gui->draw();
+    glFinish();
+    // Some white text in the title row, which starts at the panel's top.
+    int lit = 0;
+    for (int y = 10; y < 22; ++y)
+        for (int x = 8; x < 10 + (int)titleWidth; ++x)
+            if (gltest::readPixel(x, y).r > 128) ++lit;
+    EXPECT_GT(lit, 10);
+}
+
+TEST_F(PixelTest, KnobRingGrowsWithItsValue) {
+    std::string path = layout("knobs.xml",
+                              "<UI><ISACTIVE>1</ISACTIVE><OBJECT><TYPE>PANEL</TYPE><LEFT>0</LEFT><TOP>0</TOP>"
+                              "<OBJECT><ID>1</ID><TYPE>KNOB</TYPE><WIDTH>60</WIDTH><HEIGHT>60</HEIGHT><MIN>0</MIN><MAX>1</MAX>"
+                              "<VALUE>1</VALUE></OBJECT>"
+                              "<OBJECT><ID>2</ID><TYPE>KNOB</TYPE><WIDTH>60</WIDTH><HEIGHT>60</HEIGHT><MIN>0</MIN><MAX>1</MAX>"
+                              "<VALUE>0</VALUE></OBJECT>"
+                              "<OBJECT><ID>3</ID><TYPE>KNOB</TYPE><WIDTH>60</WIDTH><HEIGHT>60</HEIGHT></OBJECT>"
+                              "</OBJECT></UI>");
+    ASSERT_TRUE(gui->loadLayout(path));
+    gltest::beginDirectFrame(0, 0, 0);
+    gui->draw();
+    glFinish();
+    // Full knob: the ring passes the top (270 degrees) and the left and right edges.
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(30, 4), 0, 153, 255, 4)) << gltest::readPixel(30, 4);
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(4, 30), 0, 153, 255, 4)) << gltest::readPixel(4, 30);
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(56, 30), 0, 153, 255, 4)) << gltest::readPixel(56, 30);
+    // The 80-degree gap at the bottom stays empty.
+    EXPECT_FALSE(gltest::isNear(gltest::readPixel(30, 56), 0, 153, 255, 40)) << gltest::readPixel(30, 56);
+    // Empty knob (and one without a range): no ring at the top.
+    EXPECT_FALSE(gltest::isNear(gltest::readPixel(30, 64), 0, 153, 255, 40)) << gltest::readPixel(30, 64);
+    EXPECT_FALSE(gltest::isNear(gltest::readPixel(30, 124), 0, 153, 255, 40)) << gltest::readPixel(30, 124);
+}
+
+TEST_F(PixelTest, SwitchHighlightsTheCellOfItsValue) {
+    std::string path = layout("switch.xml",
+                              "<UI><ISACTIVE>1</ISACTIVE><OBJECT><TYPE>PANEL</TYPE><LEFT>0</LEFT><TOP>0</TOP>"
+                              "<OBJECT><ID>1</ID><TYPE>SWITCH</TYPE><WIDTH>80</WIDTH><HEIGHT>20</HEIGHT><MIN>0</MIN><MAX>3</MAX>"
+                              "<VALUE>2</VALUE></OBJECT>"
+                              "<OBJECT><ID>2</ID><TYPE>SWITCH</TYPE><WIDTH>80</WIDTH><HEIGHT>20</HEIGHT><MIN>3</MIN><MAX>1</MAX>"
+                              "<VALUE>2</VALUE></OBJECT>"
+                              "</OBJECT></UI>");
+    ASSERT_TRUE(gui->loadLayout(path));
+    gltest::beginDirectFrame(0, 0, 0);
+    gui->draw();
+    glFinish();
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(50, 10), 0, 153, 255, 4)) << gltest::readPixel(50, 10);
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(10, 10), 0, 0, 0, 4)) << gltest::readPixel(10, 10);
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(70, 10), 0, 0, 0, 4)) << gltest::readPixel(70, 10);
+    // A switch whose max lies below its min draws no cell.
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(40, 30), 0, 0, 0, 4)) << gltest::readPixel(40, 30);
+}
+
+TEST_F(PixelTest, WidgetsDrawWithFontsThatFailedToLoad) {
+    std::string path = layout("nofont.xml",
+                              "<UI><ISACTIVE>1</ISACTIVE><STYLE><HEADFONT>missing.ttf</HEADFONT>"
+                              "<PARAMFONT>missing.ttf</PARAMFONT></STYLE>"
+                              "<OBJECT><TYPE>PANEL</TYPE><NAME>title</NAME><LEFT>0</LEFT><TOP>0</TOP><BORDER>2</BORDER>"
+                              "<OBJECT><ID>1</ID><TYPE>SLIDER</TYPE><NAME>a</NAME><WIDTH>80</WIDTH><HEIGHT>20</HEIGHT>"
+                              "<MAX>1</MAX><VALUE>1</VALUE></OBJECT>"
+                              "<OBJECT><ID>2</ID><TYPE>KNOB</TYPE><NAME>k</NAME><WIDTH>40</WIDTH><HEIGHT>40</HEIGHT></OBJECT>"
+                              "<OBJECT><ID>3</ID><TYPE>BUTTON</TYPE><NAME>b</NAME><WIDTH>10</WIDTH><HEIGHT>10</HEIGHT></OBJECT>"
+                              "<OBJECT><ID>4</ID><TYPE>SWITCH</TYPE><NAME>s</NAME><WIDTH>40</WIDTH><HEIGHT>10</HEIGHT>"
+                              "<MAX>2</MAX><VALUE>9</VALUE></OBJECT>"
+                              "<OBJECT><ID>5</ID><TYPE>COLOR</TYPE><NAME>c</NAME><WIDTH>40</WIDTH><HEIGHT>20</HEIGHT></OBJECT>"
+                              "</OBJECT></UI>");
+    ASSERT_TRUE(gui->loadLayout(path));
+    EXPECT_FALSE(gui->context->headFont.isLoaded());
+    ofxGuiPanel* panel = gui->panels[0];
+    EXPECT_FLOAT_EQ(panel->children[2]->objWidth, 14);  // the name measures 0
+    gltest::beginDirectFrame(0, 0, 0);
+    gui->draw();
+    glFinish();
+    // The named slider's bar sits below its label row: title row 2..14, gap 0, label 12.
+    float barY = panel->objY + panel->children[0]->objY + panel->children[0]->ctrlY + 10;
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(40, (int)barY), 0, 153, 255, 4)) << gltest::readPixel(40, (int)barY);
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+// TrueType text: measuring, drawing at a baseline, blend state, fonts that did not load.
+#include "gl_test_context.h"
+#include "ofGraphics.h"
+#include "ofTrueTypeFont.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+const char* const sansFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+int countLines(const std::string& text, const std::string& prefix) {
+    int count = 0;
+    size_t at = 0;
+    while ((at = text.find(prefix, at)) != std::string::npos) {
+        ++count;
+        at += prefix.size();
+    }
+    return count;
+}
+
+// Bounds of the lit pixels (any channel above the threshold) inside a search box.
+struct LitBox {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    bool any() const { return right >= 0; }
+};
+LitBox litPixels(int x0, int y0, int x1, int y1, int threshold = 60) {
+    LitBox box;
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            gltest::Pixel p = gltest::readPixel(x, y);
+            if (p.r > threshold || p.g > threshold || p.b > threshold) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+        }
+    }
+    return box;
+}
+}  // namespace
+
+TEST(Font, WidthGrowsWithTheTextAndBlanksAdvance) {
+    ofTrueTypeFont font;
+    font.loadFont(sansFile, 18, true, true, false);
+    ASSERT_TRUE(font.isLoaded());
+    float one = font.stringWidth("I");
+    EXPECT_GT(one, 0.0f);
+    EXPECT_GT(font.stringWidth("II"), one);
+    EXPECT_GT(font.stringWidth("Hello world"), font.stringWidth("Hello"));
+    EXPECT_GT(font.stringWidth("A A"), font.stringWidth("AA"));
+    EXPECT_EQ(font.stringWidth(""), 0.0f);
+    // A bigger size measures wider.
+    ofTrueTypeFont big;
+    big.loadFont(sansFile, 64, true, true, false);
+    EXPECT_GT(big.stringWidth("Hello"), 2.5f * font.stringWidth("Hello"));
+}
+
+TEST(Font, PixelSizeFollowsThePointSize) {
+    ofTrueTypeFont font;
+    font.loadFont(sansFile, 40, true, true, false);
+    ASSERT_TRUE(font.isLoaded());
+    // A capital of a 40 px face is roughly three quarters of 40 px tall.
+    float height = font.stringHeight("H");
+    EXPECT_GT(height, 24.0f);
+    EXPECT_LT(height, 36.0f);
+}
+
+TEST(Font, FullCharacterSetHasLatin1Glyphs) {
+    ofTrueTypeFont font;
+    font.loadFont(sansFile, 12, true, true, false);
+    ASSERT_EQ(font.glyphs.size(), 256u);
+    EXPECT_TRUE(font.glyphs[33].present);
+    EXPECT_TRUE(font.glyphs['A'].present);
+    EXPECT_TRUE(font.glyphs[0xE9].present);  // e acute as one byte
+    EXPECT_TRUE(font.glyphs[0xFF].present);
+    EXPECT_FALSE(font.glyphs[32].present);   // the blank only advances
+    EXPECT_GT(font.spaceAdvance, 0.0f);
+    EXPECT_GT(font.stringWidth("\xE9"), 0.0f);
+
+    ofTrueTypeFont ascii;
+    ascii.loadFont(sansFile, 12, true, false, false);
+    EXPECT_TRUE(ascii.glyphs['z'].present);
+    EXPECT_FALSE(ascii.glyphs[0xE9].present);
+}
+
+TEST(Font, FontThatDidNotLoadMeasuresZeroAndReportsEachDraw) {
+    REQUIRE_GL_CONTEXT();
+    gltest::beginDirectFrame();
+    testing::internal::CaptureStdout();
+    ofTrueTypeFont missing;
+    missing.loadFont("/no/such/font.ttf", 12, true, true, false);
+    ofTrueTypeFont zeroSize;
+    zeroSize.loadFont(sansFile, 0, true, true, false);
+    std::string loadOutput = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(missing.isLoaded());
+    EXPECT_FALSE(zeroSize.isLoaded());
+    EXPECT_EQ(missing.stringWidth("Hello"), 0.0f);
+    EXPECT_EQ(zeroSize.stringWidth("Hello"), 0.0f);
+    EXPECT_EQ(missing.stringHeight("Hello"), 0.0f);
+
+    ofSetColor(255, 255, 255);
+    testing::internal::CaptureStdout();
+    missing.drawString("Hello", 100, 100);
+    missing.drawString("Hello", 100, 100);
+    zeroSize.drawString("Hello", 100, 100);
+    std::string drawOutput = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(countLines(drawOutput, "OF_ERROR: "), 3) << drawOutput;
+    EXPECT_EQ(countLines(drawOutput, "\n"), 3) << drawOutput;
+    EXPECT_FALSE(litPixels(90, 70, 200, 110).any());
+}
+
+TEST(Font, UnloadedFontIsSafeToUseWithoutLoading) {
+    ofTrueTypeFont never;
+    EXPECT_EQ(never.stringWidth("abc"), 0.0f);
+    testing::internal::CaptureStdout();
+    never.drawString("abc", 0, 0);
+    EXPECT_EQ(countLines(testing::internal::GetCapturedStdout(), "OF_ERROR: "), 1);
+}
+
+class FontDrawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_GL_CONTEXT();
+        gltest::beginDirectFrame();
+        glDisable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ZERO);
+        font.loadFont(sansFile, 32, true, true, false);
+        ASSERT_TRUE(font.isLoaded());
+    }
+    void TearDown() override {
+        glDisable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ZERO);
+        ofSetColor(255, 255, 255);
+    }
+    ofTrueTypeFont font;
+};
+
+TEST_F(FontDrawing, TextSitsOnItsBaselineInsideItsMeasuredWidth) {
+    ofSetColor(255, 255, 255);
+    font.drawString("HEH", 100, 200);
+    LitBox box = litPixels(80, 140, 260, 230);
+    ASSERT_TRUE(box.any());
+    // Capitals stand on the baseline: lit rows end at row 199, none below it.
+    EXPECT_LE(box.bottom, 200);
+    EXPECT_GE(box.bottom, 197);
+    EXPECT_GE(box.top, 200 - 32);
+    EXPECT_LE(box.top, 200 - 18);
+    EXPECT_GE(box.left, 100);
+    EXPECT_LE(box.left, 106);
+    float width = font.stringWidth("HEH");
+    EXPECT_NEAR((float)(box.right - box.left + 1), width, 3.0f);
+}
+
+TEST_F(FontDrawing, DescendersReachBelowTheBaseline) {
+    ofSetColor(255, 255, 255);
+    font.drawString("gjp", 400, 200);
+    LitBox box = litPixels(390, 150, 520, 230);
+    ASSERT_TRUE(box.any());
+    EXPECT_GT(box.bottom, 203);
+}
+
+TEST_F(FontDrawing, TextTakesTheCurrentColour) {
+    ofSetColor(255, 0, 0);
+    font.drawString("MMMM", 600, 300);
+    LitBox box = litPixels(600, 260, 800, 305);
+    ASSERT_TRUE(box.any());
+    int solidRed = 0;
+    for (int x = box.left; x <= box.right; ++x) {
+        gltest::Pixel p = gltest::readPixel(x, (box.top + box.bottom) / 2);
+        EXPECT_LE(p.g, 2);
+        EXPECT_LE(p.b, 2);
+        if (p.r > 240) ++solidRed;
+    }
+    EXPECT_GT(solidRed, 4);
+}
+
+TEST_F(FontDrawing, SecondLineStartsOneLineLower) {
+    ofSetColor(255, 255, 255);
+    font.drawString("H\nH", 900, 100);
+    LitBox first = litPixels(895, 60, 960, 101);
+    LitBox second = litPixels(895, 102, 960, 101 + (int)font.lineHeight + 5);
+    ASSERT_TRUE(first.any());
+    ASSERT_TRUE(second.any());
+    EXPECT_NEAR(second.bottom - first.bottom, font.lineHeight, 2.0f);
+}
+
+TEST_F(FontDrawing, DrawStringRestoresTheBlendStateItFound) {
+    struct State {
+        bool enabled;
+        GLenum source, destination;
+    };
+    for (State before : {State{false, GL_ONE, GL_ONE}, State{true, GL_DST_COLOR, GL_ZERO},
+                         State{false, GL_ONE, GL_ZERO}, State{true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}}) {
+        if (before.enabled) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
+        glBlendFunc(before.source, before.destination);
+        ofSetColor(255, 255, 255);
+        font.drawString("Restore", 100, 500);
+        GLint source = 0, destination = 0;
+        glGetIntegerv(GL_BLEND_SRC, &source);
+        glGetIntegerv(GL_BLEND_DST, &destination);
+        EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, before.enabled);
+        EXPECT_EQ((GLenum)source, before.source);
+        EXPECT_EQ((GLenum)destination, before.destination);
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    }
+}
+
+TEST_F(FontDrawing, TextBlendsWithSourceAlphaEvenWhenBlendingIsOff) {
+    // Anti-aliased edges over red mix with it instead of painting black boxes.
+    gltest::beginDirectFrame(255, 0, 0);
+    glDisable(GL_BLEND);
+    ofSetColor(0, 0, 255);
+    font.drawString("O", 1100, 400);
+    // In the hole of the O, inside the glyph's quad, the red stays: unblended, the quad
+    // would paint it blue.
+    gltest::Pixel centre = gltest::readPixel(1100 + (int)font.stringWidth("O") / 2 + 1, 400 - 12);
+    EXPECT_TRUE(gltest::isNear(centre, 255, 0, 0, 3)) << centre;
+}
+
+TEST_F(FontDrawing, NonAntialiasedFontDrawsHardEdges) {
+    ofTrueTypeFont hard;
+    hard.loadFont(sansFile, 8, false, true, false);
+    ASSERT_TRUE(hard.isLoaded());
+    ofSetColor(255, 255, 255);
+    hard.drawString("Status 60", 20, 700);
+    LitBox box = litPixels(15, 685, 90, 703);
+    ASSERT_TRUE(box.any());
+    int partial = 0;
+    for (int y = box.top; y <= box.bottom; ++y) {
+        for (int x = box.left; x <= box.right; ++x) {
+            gltest::Pixel p = gltest::readPixel(x, y);
+            if (p.r > 10 && p.r < 245) ++partial;
+        }
+    }
+    EXPECT_EQ(partial, 0);
+}
+
+TEST(FontData, FileNamesAreTakenRelativeToTheDataFolder) {
+    char pattern[] = "/tmp/ondaluz_font_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string folder = pattern;
+    ASSERT_EQ(std::system(("mkdir -p '" + folder + "/data' && cp " + sansFile + " '" + folder + "/data/verdana.ttf'").c_str()), 0);
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    ofTrueTypeFont bare, prefixed;
+    bare.loadFont("verdana.ttf", 10, true, true, false);
+    prefixed.loadFont("data/verdana.ttf", 10, true, true, false);
+    EXPECT_EQ(chdir(previous), 0);
+    std::system(("rm -rf '" + folder + "'").c_str());
+    EXPECT_TRUE(bare.isLoaded());
+    EXPECT_TRUE(prefixed.isLoaded());
+}
+
+TEST_F(FontDrawing, MovedFontStillDrawsAndTheSourceIsEmpty) {
+    std::vector<ofTrueTypeFont> fonts;
+    fonts.push_back(std::move(font));
+    fonts.resize(5);
+    EXPECT_FALSE(font.isLoaded());
+    ASSERT_TRUE(fonts[0].isLoaded());
+    ofSetColor(255, 255, 255);
+    fonts[0].drawString("H", 1500, 600);
+    EXPECT_TRUE(litPixels(1495, 560, 1540, 605).any());
+}

@@ -1,0 +1,301 @@
+// Pictures: reading, writing, drawing and reading the surface back.
+#include "gl_test_context.h"
+#include "ofGraphics.h"
+#include "ofImage.h"
+#include "ofUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+// A scratch folder of its own for each test, removed afterwards.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        char pattern[] = "/tmp/ondaluz_image_XXXXXX";
+        const char* made = mkdtemp(pattern);
+        path = made ? made : "";
+    }
+    ~ScratchFolder() {
+        if (!path.empty()) std::system(("rm -rf '" + path + "'").c_str());
+    }
+    std::string file(const std::string& name) const { return path + "/" + name; }
+    std::string path;  // absolute path of the folder
+};
+
+// A binary PPM (top row first, R G B) written by hand, independent of the image library.
+void writePpm(const std::string& fileName, int w, int h, const std::vector<unsigned char>& rgb) {
+    std::ofstream out(fileName, std::ios::binary);
+    out << "P6\n" << w << " " << h << "\n255\n";
+    out.write((const char*)rgb.data(), (std::streamsize)rgb.size());
+}
+
+std::vector<unsigned char> readFile(const std::string& fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+unsigned littleEndian32(const std::vector<unsigned char>& bytes, size_t at) {
+    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | ((unsigned)bytes[at + 3] << 24);
+}
+
+// A 3 x 2 picture: top row red, green, blue; bottom row white, black, grey.
+const std::vector<unsigned char> sixPixels = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 128, 128, 128};
+}  // namespace
+
+TEST(Image, LoadsTopRowFirstInRgbOrder) {
+    ScratchFolder scratch;
+    writePpm(scratch.file("six.ppm"), 3, 2, sixPixels);
+    ofImage image;
+    ASSERT_TRUE(image.loadImage(scratch.file("six.ppm")));
+    EXPECT_EQ(image.getWidth(), 3);
+    EXPECT_EQ(image.getHeight(), 2);
+    EXPECT_EQ(image.getChannels(), 3);
+    ASSERT_NE(image.getPixels(), nullptr);
+    std::vector<unsigned char> got(image.getPixels(), image.getPixels() + 18);
+    EXPECT_EQ(got, sixPixels);
+}
+
+TEST(Image, BmpRoundTripKeepsPixelsAndWritesARealBmp) {
+    ScratchFolder scratch;
+    ofImage image;
+    image.setFromPixels(sixPixels.data(), 3, 2, OF_IMAGE_COLOR);
+    ASSERT_TRUE(image.saveImage(scratch.file("shot.bmp")));
+    std::vector<unsigned char> bytes = readFile(scratch.file("shot.bmp"));
+    ASSERT_GT(bytes.size(), 54u);
+    EXPECT_EQ(bytes[0], 'B');
+    EXPECT_EQ(bytes[1], 'M');
+    // A BMP holds the bottom row first, as B, G, R: the first pixel is the bottom-left white,
+    // the second black.
+    unsigned offset = littleEndian32(bytes, 10);
+    ASSERT_LT(offset + 6, bytes.size());
+    EXPECT_EQ(bytes[offset], 255);
+    EXPECT_EQ(bytes[offset + 3], 0);
+    // The top row comes after the padded bottom row (3 pixels = 9 bytes, padded to 12): red is 0, 0, 255.
+    EXPECT_EQ(bytes[offset + 12], 0);
+    EXPECT_EQ(bytes[offset + 14], 255);
+
+    ofImage back;
+    ASSERT_TRUE(back.loadImage(scratch.file("shot.bmp")));
+    ASSERT_EQ(back.getChannels(), 3);
+    std::vector<unsigned char> got(back.getPixels(), back.getPixels() + 18);
+    EXPECT_EQ(got, sixPixels);
+}
+
+TEST(Image, PngKeepsAlphaAndGreyKeepsOneChannel) {
+    ScratchFolder scratch;
+    const std::vector<unsigned char> rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 40};
+    ofImage colour;
+    colour.setFromPixels(rgba.data(), 2, 2, OF_IMAGE_COLOR_ALPHA);
+    ASSERT_TRUE(colour.saveImage(scratch.file("alpha.png")));
+    ofImage colourBack;
+    ASSERT_TRUE(colourBack.loadImage(scratch.file("alpha.png")));
+    EXPECT_EQ(colourBack.getChannels(), 4);
+    EXPECT_EQ(colourBack.type, OF_IMAGE_COLOR_ALPHA);
+    EXPECT_EQ(std::vector<unsigned char>(colourBack.getPixels(), colourBack.getPixels() + 16), rgba);
+
+    const std::vector<unsigned char> grey = {0, 64, 128, 255, 1, 2};
+    ofImage mono;
+    mono.setFromPixels(grey.data(), 3, 2, OF_IMAGE_GRAYSCALE);
+    ASSERT_TRUE(mono.saveImage(scratch.file("grey.png")));
+    ofImage monoBack;
+    ASSERT_TRUE(monoBack.loadImage(scratch.file("grey.png")));
+    EXPECT_EQ(monoBack.getChannels(), 1);
+    EXPECT_EQ(std::vector<unsigned char>(monoBack.getPixels(), monoBack.getPixels() + 6), grey);
+}
+
+TEST(Image, JpegOfAnRgbaPictureIsWrittenAsColour) {
+    ScratchFolder scratch;
+    std::vector<unsigned char> rgba(16 * 16 * 4, 200);
+    ofImage image;
+    image.setFromPixels(rgba.data(), 16, 16, OF_IMAGE_COLOR_ALPHA);
+    ASSERT_TRUE(image.saveImage(scratch.file("pic.jpg")));
+    ofImage back;
+    ASSERT_TRUE(back.loadImage(scratch.file("pic.jpg")));
+    EXPECT_EQ(back.getChannels(), 3);
+    EXPECT_NEAR(back.getPixels()[0], 200, 4);
+}
+
+TEST(Image, FailedWritesAndEmptyPicturesReportFalse) {
+    ScratchFolder scratch;
+    ofImage image;
+    EXPECT_FALSE(image.saveImage(scratch.file("empty.bmp")));
+    image.setFromPixels(sixPixels.data(), 3, 2, OF_IMAGE_COLOR);
+    EXPECT_FALSE(image.saveImage(scratch.file("no/such/folder/x.bmp")));
+}
+
+TEST(Image, MissingOrBrokenFilesLeaveAnEmptyPicture) {
+    ScratchFolder scratch;
+    std::ofstream(scratch.file("broken.png")) << "not a picture at all";
+    ofImage image;
+    image.setFromPixels(sixPixels.data(), 3, 2, OF_IMAGE_COLOR);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(image.loadImage(scratch.file("missing.png")));
+    EXPECT_TRUE(image.isEmpty());
+    EXPECT_EQ(image.getPixels(), nullptr);
+    EXPECT_FALSE(image.loadImage(scratch.file("broken.png")));
+    EXPECT_TRUE(image.isEmpty());
+    testing::internal::GetCapturedStdout();
+}
+
+TEST(Image, NamesAreTakenRelativeToTheDataFolder) {
+    ScratchFolder scratch;
+    ASSERT_EQ(system(("mkdir -p '" + scratch.file("data/interface") + "'").c_str()), 0);
+    writePpm(scratch.file("data/interface/pic.ppm"), 3, 2, sixPixels);
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(scratch.path.c_str()), 0);
+    ofImage bare, prefixed, absolute;
+    bool bareLoaded = bare.loadImage("interface/pic.ppm");
+    bool prefixedLoaded = prefixed.loadImage("data/interface/pic.ppm");
+    ofImage copy;
+    copy.setFromPixels(sixPixels.data(), 3, 2, OF_IMAGE_COLOR);
+    bool saved = copy.saveImage("snapshot_000.bmp");
+    EXPECT_EQ(chdir(previous), 0);
+    EXPECT_TRUE(bareLoaded);
+    EXPECT_TRUE(prefixedLoaded);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(absolute.loadImage(scratch.file("data/snapshot_000.bmp")));
+}
+
+class ImageDrawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_GL_CONTEXT();
+        gltest::beginDirectFrame();
+        glDisable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ZERO);
+        ofSetColor(255, 255, 255);
+    }
+    void TearDown() override {
+        glDisable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ZERO);
+        ofSetColor(255, 255, 255);
+    }
+};
+
+TEST_F(ImageDrawing, DrawsAtItsOwnSizeTheRightWayUp) {
+    ofImage image;
+    image.setFromPixels(sixPixels.data(), 3, 2, OF_IMAGE_COLOR);
+    image.draw(100, 100);
+    EXPECT_EQ(gltest::readPixel(100, 100), (gltest::Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(gltest::readPixel(102, 100), (gltest::Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(gltest::readPixel(100, 101), (gltest::Pixel{255, 255, 255, 255}));
+    EXPECT_EQ(gltest::readPixel(103, 100), (gltest::Pixel{0, 0, 0, 255}));
+    EXPECT_EQ(gltest::readPixel(100, 102), (gltest::Pixel{0, 0, 0, 255}));
+}
+
+TEST_F(ImageDrawing, DrawsScaledAndTintedByTheCurrentColour) {
+    std::vector<unsigned char> white(4 * 4 * 3, 255);
+    ofImage image;
+    image.setFromPixels(white.data(), 4, 4, OF_IMAGE_COLOR);
+    ofSetColor(255, 0, 0);
+    image.draw(1024, 0, 640, 480);
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(1030, 5), 255, 0, 0));
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(1660, 475), 255, 0, 0));
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(1665, 240), 0, 0, 0));
+}
+
+TEST_F(ImageDrawing, BlendsWithTheStateInForce) {
+    std::vector<unsigned char> grey(2 * 2 * 3, 100);
+    ofImage image;
+    image.setFromPixels(grey.data(), 2, 2, OF_IMAGE_COLOR);
+    gltest::beginDirectFrame(50, 50, 50);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    image.draw(10, 10, 20, 20);
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(20, 20), 150, 150, 150)) << gltest::readPixel(20, 20);
+}
+
+TEST_F(ImageDrawing, GreyAndAlphaPicturesDraw) {
+    const std::vector<unsigned char> grey = {10, 200};
+    ofImage mono;
+    mono.setFromPixels(grey.data(), 2, 1, OF_IMAGE_GRAYSCALE);
+    mono.draw(300, 300, 20, 10);
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(303, 305), 10, 10, 10)) << gltest::readPixel(303, 305);
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(317, 305), 200, 200, 200)) << gltest::readPixel(317, 305);
+
+    const std::vector<unsigned char> halfRed = {255, 0, 0, 128};
+    ofImage alpha;
+    alpha.setFromPixels(halfRed.data(), 1, 1, OF_IMAGE_COLOR_ALPHA);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    alpha.draw(400, 400, 10, 10);
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(405, 405), 128, 0, 0, 3)) << gltest::readPixel(405, 405);
+}
+
+TEST_F(ImageDrawing, EmptyPictureDrawsNothing) {
+    ofImage empty;
+    empty.draw(0, 0, 500, 500);
+    empty.draw(0, 0);
+    EXPECT_EQ(gltest::readPixel(100, 100), (gltest::Pixel{0, 0, 0, 255}));
+}
+
+TEST_F(ImageDrawing, ChangedPixelsAreUploadedAgain) {
+    ofImage image;
+    image.setFromPixels(sixPixels.data(), 3, 2, OF_IMAGE_COLOR);
+    image.draw(0, 0, 30, 20);
+    std::vector<unsigned char> green(18, 0);
+    for (size_t i = 1; i < green.size(); i += 3) green[i] = 255;
+    image.setFromPixels(green.data(), 3, 2, OF_IMAGE_COLOR);
+    image.draw(0, 0, 30, 20);
+    EXPECT_EQ(gltest::readPixel(5, 5), (gltest::Pixel{0, 255, 0, 255}));
+}
+
+TEST_F(ImageDrawing, GrabScreenReadsTopRowFirst) {
+    ofSetColor(255, 0, 0);
+    ofRect(1024, 0, 64, 24);
+    ofSetColor(0, 0, 255);
+    ofRect(1024, 24, 64, 24);
+    ofImage grab;
+    grab.grabScreen(1024, 0, 64, 48);
+    ASSERT_EQ(grab.getChannels(), 3);
+    ASSERT_EQ(grab.getWidth(), 64);
+    ASSERT_EQ(grab.getHeight(), 48);
+    const unsigned char* p = grab.getPixels();
+    EXPECT_EQ(p[0], 255);
+    EXPECT_EQ(p[2], 0);
+    const unsigned char* last = p + (47 * 64 + 63) * 3;
+    EXPECT_EQ(last[0], 0);
+    EXPECT_EQ(last[2], 255);
+}
+
+TEST_F(ImageDrawing, GrabScreenOfAnOddWidthIsTightlyPacked) {
+    ofSetColor(0, 255, 0);
+    ofRect(10, 10, 7, 3);
+    ofImage grab;
+    grab.grabScreen(10, 10, 7, 3);
+    ASSERT_EQ(grab.pixels.size(), 7u * 3u * 3u);
+    for (size_t i = 0; i < grab.pixels.size(); i += 3) {
+        EXPECT_EQ(grab.pixels[i + 1], 255) << "pixel " << i / 3;
+    }
+}
+
+TEST_F(ImageDrawing, GrabScreenPastTheSurfaceIsClippedAndBlackOutside) {
+    gltest::beginDirectFrame(255, 255, 255);
+    struct Request {
+        int x, y, w, h;
+    };
+    for (Request request : {Request{1024, 0, 3072, 768}, Request{1024, 0, 1920, 1080}, Request{2000, 700, 100, 100},
+                            Request{-10, -10, 20, 20}, Request{3000, 0, 10, 10}}) {
+        ofImage grab;
+        grab.grabScreen(request.x, request.y, request.w, request.h);
+        ASSERT_EQ(grab.getWidth(), request.w);
+        ASSERT_EQ(grab.getHeight(), request.h);
+        for (int row = 0; row < request.h; row += 7) {
+            for (int column = 0; column < request.w; column += 13) {
+                int sx = request.x + column, sy = request.y + row;
+                bool onSurface = sx >= 0 && sx < 2048 && sy >= 0 && sy < 768;
+                unsigned char value = grab.pixels[((size_t)row * request.w + column) * 3];
+                ASSERT_EQ(value, onSurface ? 255 : 0) << "at " << sx << ", " << sy;
+            }
+        }
+    }
+}

@@ -1,0 +1,445 @@
+// The clip player: first frame, seeking, rates, pauses, loop states, odd widths, broken files.
+#include "gl_test_context.h"
+#include "media_fixtures.h"
+#include "ofGraphics.h"
+#include "ofUtils.h"
+#include "ofVideoPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// Clips every test of this file shares, made once per process.
+struct Clips {
+    std::string dir;        // scratch folder holding them
+    std::string red;        // 64 x 48, 10 frames, flat (230, 20, 20)
+    std::string ramp;       // 160 x 120, 50 frames at 25 fps: frame i is rampRed(i)
+    std::string longRamp;   // 160 x 120, 100 frames at 25 fps (4 s)
+    std::string shortRamp;  // 96 x 64, 20 frames at 25 fps (0.8 s)
+    std::string split;      // 318 x 240, left half red, right half blue
+    std::string gray;       // 64 x 48 flat (200, 200, 200)
+};
+
+std::string scratchMade;  // the scratch folder once made, removed when the tests end
+
+// Removes the generated files after the last test.
+class RemoveScratch : public ::testing::Environment {
+public:
+    void TearDown() override { mediafix::removeTree(scratchMade); }
+};
+const ::testing::Environment* const removeScratch = ::testing::AddGlobalTestEnvironment(new RemoveScratch);
+
+const Clips& clips() {
+    static Clips made = [] {
+        Clips c;
+        c.dir = mediafix::makeScratchDir("video");
+        c.red = c.dir + "/red.avi";
+        c.ramp = c.dir + "/ramp.avi";
+        c.longRamp = c.dir + "/long ramp.avi";
+        c.shortRamp = c.dir + "/short.avi";
+        c.split = c.dir + "/split.avi";
+        c.gray = c.dir + "/gray.avi";
+        bool ok = mediafix::writeSolidClip(c.red, 64, 48, 10, 25, 230, 20, 20) &&
+                  mediafix::writeRampClip(c.ramp, 160, 120, 50, 25) &&
+                  mediafix::writeRampClip(c.longRamp, 160, 120, 100, 25) &&
+                  mediafix::writeRampClip(c.shortRamp, 96, 64, 20, 25) &&
+                  mediafix::writeSplitClip(c.split, 318, 240, 5, 25) &&
+                  mediafix::writeSolidClip(c.gray, 64, 48, 5, 25, 200, 200, 200);
+        scratchMade = c.dir;
+        if (!ok) c.dir.clear();
+        return c;
+    }();
+    return made;
+}
+
+// The red channel of the centre pixel of the player's newest frame, -1 without one.
+int centreRed(ofVideoPlayer& player) {
+    unsigned char* pixels = player.getPixels();
+    if (pixels == nullptr) return -1;
+    int w = player.getWidth(), h = player.getHeight();
+    return pixels[((size_t)(h / 2) * w + w / 2) * 3];
+}
+
+// Idles the player (as a frame loop does) until the condition holds or the time is up.
+bool idleUntil(ofVideoPlayer& player, const std::function<bool()>& condition, double seconds) {
+    auto end = Clock::now() + std::chrono::milliseconds((int)(seconds * 1000));
+    while (Clock::now() < end) {
+        player.idleMovie();
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// Idles the player for a while, as frames do.
+void idleFor(ofVideoPlayer& player, double seconds) {
+    idleUntil(player, [] { return false; }, seconds);
+}
+
+// Standard output written while `action` runs.
+std::string captureOutput(const std::function<void()>& action) {
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    action();
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
+
+class VideoPlayer : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(clips().dir.empty()) << "could not generate the test clips"; }
+};
+}  // namespace
+
+TEST_F(VideoPlayer, FirstFrameIsReadyAfterLoadWithoutIdling) {
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(clips().red));
+    EXPECT_TRUE(player.isLoaded());
+    EXPECT_EQ(player.getWidth(), 64);
+    EXPECT_EQ(player.getHeight(), 48);
+    unsigned char* pixels = player.getPixels();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_NEAR(pixels[0], 230, 16);
+    EXPECT_NEAR(pixels[1], 20, 16);
+    EXPECT_NEAR(pixels[2], 20, 16);
+    EXPECT_NEAR(player.getPosition(), 0.0f, 0.05f);
+    EXPECT_NEAR(player.getDuration(), 0.4f, 0.05f);
+}
+
+TEST_F(VideoPlayer, FirstFrameIsDrawnFromTheTexture) {
+    REQUIRE_GL_CONTEXT();
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(clips().red));
+    gltest::beginDirectFrame(0, 0, 255);
+    ofSetColor(255, 255, 255);
+    player.draw(1100, 100, 200, 150);
+    gltest::Pixel inside = gltest::readPixel(1200, 175);
+    EXPECT_TRUE(gltest::isNear(inside, 230, 20, 20, 16)) << inside;
+    gltest::Pixel outside = gltest::readPixel(1050, 175);
+    EXPECT_TRUE(gltest::isNear(outside, 0, 0, 255)) << outside;
+}
+
+TEST_F(VideoPlayer, DrawIsTintedByTheCurrentColour) {
+    REQUIRE_GL_CONTEXT();
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(clips().gray));
+    gltest::beginDirectFrame(0, 0, 0);
+    ofSetColor(255, 0, 128);
+    player.draw(1100, 100);
+    ofSetColor(255, 255, 255);
+    gltest::Pixel tinted = gltest::readPixel(1130, 120);
+    EXPECT_TRUE(gltest::isNear(tinted, 200, 0, 100, 12)) << tinted;
+}
+
+TEST_F(VideoPlayer, SeekingShowsTheFrameAtThatFraction) {
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(clips().ramp));
+    EXPECT_NEAR(centreRed(player), 0, 12);
+    for (float fraction : {0.5f, 0.25f, 0.9f, 0.0f}) {
+        player.setPosition(fraction);
+        int expectedRed = (int)(fraction * 255);
+        bool shown = idleUntil(player, [&] { return std::abs(centreRed(player) - expectedRed) <= 16; }, 5.0);
+        EXPECT_TRUE(shown) << "fraction " << fraction << " shows red " << centreRed(player);
+        EXPECT_NEAR(player.getPosition(), fraction, 0.05f) << "fraction " << fraction;
+    }
+}
+
+TEST_F(VideoPlayer, PositionOutsideTheRangeIsClamped) {
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(clips().ramp));
+    player.setPosition(-3.0f);
+    idleFor(player, 0.2);
+    EXPECT_NEAR(player.getPosition(), 0.0f, 0.05f);
+    player.setPosition(0.5f);
+    player.setPosition(7.0f);
+    EXPECT_TRUE(idleUntil(player, [&] { return centreRed(player) > 220; }, 5.0)) << centreRed(player);
+}
+
+TEST_F(VideoPlayer, PlayAdvancesAndSpeedTwoMovesAboutTwiceAsFast) {
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(clips().longRamp));
+    auto advanceOver = [&](float speed) {
+        player.setSpeed(speed);
+        player.setPosition(0.05f);
+        player.play();
+        // Let the clip settle after the seek before measuring.
+        idleUntil(player, [&] { return player.getPosition() > 0.07f; }, 5.0);
+        float start = player.getPosition();
+        auto begin = Clock::now();
+        idleFor(player, 0.8);
+        float end = player.getPosition();
+        double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+        player.setSpeed(0);
+        player.idleMovie();
+        return (end - start) / seconds;
+    };
+    double normal = advanceOver(1.0f);
+    double fast = advanceOver(2.0f);
+    EXPECT_GT(normal, 0.05) << "a playing clip must advance";
+    EXPECT_GT(fast, normal * 1.4) << "normal " << normal << " fast " << fast;
+    EXPECT_LT(fast, normal * 3.0) << "normal " << normal << " fast " << fast;
+    EXPECT_FLOAT_EQ(player.getSpeed(), 0.0f);
+}
+
+TEST_F(VideoPlayer, SpeedZeroPausesAndPlayResumes) {
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(clips().longRamp));
+    player.play();
+    ASSERT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.05f; }, 5.0));
+    player.setSpeed(0);
+    idleFor(player, 0.2);
+    float held = player.getPosition();
+    idleFor(player, 0.5);
+    EXPECT_NEAR(player.getPosition(), held, 0.01f);
+    EXPECT_FLOAT_EQ(player.getSpeed(), 0.0f);
+    player.play();
+    EXPECT_TRUE(idleUntil(player, [&] { return player.getPosition() > held + 0.05f; }, 5.0));
+}
+
+TEST_F(VideoPlayer, SpeedOnAClipNeverPlayedKeepsItPaused) {
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(clips().longRamp));
+    player.setSpeed(1.0f);
+    player.setPosition(0.001f);
+    idleFor(player, 0.5);
+    EXPECT_LT(player.getPosition(), 0.03f);
+}
+
+TEST_F(VideoPlayer, SetPausedSurvivesSetSpeedAndSetPosition) {
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(clips().longRamp));
+    player.play();
+    ASSERT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.03f; }, 5.0));
+    player.setPaused(true);
+    player.setSpeed(1.0f);
+    player.setPosition(0.3f);
+    player.setSpeed(1.5f);
+    EXPECT_TRUE(idleUntil(player, [&] { return std::abs(centreRed(player) - 77) <= 16; }, 5.0)) << centreRed(player);
+    idleFor(player, 0.5);
+    EXPECT_NEAR(player.getPosition(), 0.3f, 0.03f);
+    player.setPaused(false);
+    EXPECT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.4f; }, 5.0));
+}
+
+TEST_F(VideoPlayer, NegativeSpeedPlaysBackwards) {
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(clips().longRamp));
+    player.setPosition(0.8f);
+    player.play();
+    player.setSpeed(-1.0f);
+    player.idleMovie();
+    EXPECT_FLOAT_EQ(player.getSpeed(), -1.0f);
+    EXPECT_TRUE(idleUntil(player, [&] { return player.getPosition() < 0.6f && player.getPosition() >= 0; }, 6.0))
+        << player.getPosition();
+    EXPECT_TRUE(idleUntil(player, [&] { return centreRed(player) < 150; }, 2.0)) << centreRed(player);
+}
+
+TEST_F(VideoPlayer, ClipThatDoesNotLoopHoldsNearOneAndRestartsOnSeek) {
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(clips().shortRamp));
+    player.play();
+    ASSERT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.99f; }, 6.0)) << player.getPosition();
+    idleFor(player, 0.4);
+    EXPECT_GT(player.getPosition(), 0.99f);
+    EXPECT_GT(centreRed(player), 220);
+    player.setPosition(0.001f);
+    EXPECT_TRUE(idleUntil(player, [&] { float p = player.getPosition(); return p > 0.1f && p < 0.95f; }, 5.0))
+        << player.getPosition();
+}
+
+TEST_F(VideoPlayer, LoopingClipWrapsToTheStart) {
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(clips().shortRamp));
+    player.setLoopState(OF_LOOP_NORMAL);
+    player.play();
+    bool late = false, wrapped = false;
+    idleUntil(player, [&] {
+        float p = player.getPosition();
+        if (p > 0.6f) late = true;
+        if (late && p >= 0 && p < 0.3f) wrapped = true;
+        return wrapped;
+    }, 6.0);
+    EXPECT_TRUE(late);
+    EXPECT_TRUE(wrapped);
+}
+
+TEST_F(VideoPlayer, RepeatingTheSamePositionDoesNotSeekAgain) {
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(clips().longRamp));
+    player.play();
+    player.setPosition(0.2f);
+    ASSERT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.2f; }, 5.0));
+    // An input that holds its value keeps setting it every frame; the clip plays on.
+    EXPECT_TRUE(idleUntil(player, [&] {
+        player.setPosition(0.2f);
+        return player.getPosition() > 0.35f;
+    }, 5.0)) << player.getPosition();
+}
+
+TEST_F(VideoPlayer, OddWidthFramesAreTightlyPackedWithoutSkew) {
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(clips().split));
+    ASSERT_EQ(player.getWidth(), 318);
+    ASSERT_EQ(player.getHeight(), 240);
+    unsigned char* pixels = player.getPixels();
+    ASSERT_NE(pixels, nullptr);
+    for (int row : {0, 60, 120, 239}) {
+        const unsigned char* line = pixels + (size_t)row * 318 * 3;
+        for (int x : {2, 140}) {
+            EXPECT_GT(line[x * 3], 200) << "row " << row << " x " << x;
+            EXPECT_LT(line[x * 3 + 2], 60) << "row " << row << " x " << x;
+        }
+        for (int x : {178, 315}) {
+            EXPECT_LT(line[x * 3], 60) << "row " << row << " x " << x;
+            EXPECT_GT(line[x * 3 + 2], 200) << "row " << row << " x " << x;
+        }
+    }
+}
+
+TEST_F(VideoPlayer, NameWithSpaceHashPercentAndBangOpens) {
+    std::string odd = clips().dir + "/a b#c%41d!e.avi";
+    ASSERT_TRUE(mediafix::writeSolidClip(odd, 32, 32, 3, 25, 20, 200, 20));
+    ofVideoPlayer player;
+    std::string output = captureOutput([&] { player.loadMovie(odd); player.idleMovie(); });
+    EXPECT_EQ(output.find("couldn't load"), std::string::npos) << output;
+    ASSERT_NE(player.getPixels(), nullptr);
+    EXPECT_NEAR(player.getPixels()[1], 200, 16);
+}
+
+TEST_F(VideoPlayer, RelativeNamesAreTakenFromTheDataFolder) {
+    std::string work = mediafix::makeScratchDir("datapath");
+    ASSERT_EQ(mkdir((work + "/data").c_str(), 0755), 0);
+    ASSERT_TRUE(mediafix::writeSolidClip(work + "/data/clip.avi", 32, 32, 3, 25, 20, 20, 200));
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(work.c_str()), 0);
+    for (const char* name : {"clip.avi", "data/clip.avi"}) {
+        ofVideoPlayer player;
+        EXPECT_TRUE(player.loadMovie(name)) << name;
+        EXPECT_EQ(player.getWidth(), 32) << name;
+    }
+    ASSERT_EQ(chdir(previous), 0);
+    mediafix::removeTree(work);
+}
+
+TEST_F(VideoPlayer, LoadingAnotherClipReplacesTheFirst) {
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(clips().red));
+    ASSERT_TRUE(player.loadMovie(clips().split));
+    EXPECT_EQ(player.getWidth(), 318);
+    player.closeMovie();
+    EXPECT_FALSE(player.isLoaded());
+    EXPECT_EQ(player.getPixels(), nullptr);
+    EXPECT_EQ(player.getWidth(), 0);
+}
+
+// Every way a clip can be unusable: the line, an empty player, position -1.
+struct BrokenCase {
+    const char* name;                                     // what is wrong
+    std::function<std::string(const std::string& dir)> make;  // makes the file, returns its path
+};
+
+class BrokenClip : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenClip, GivesTheErrorLineAndAnEmptyPlayer) {
+    ASSERT_FALSE(clips().dir.empty());
+    std::string path = GetParam().make(clips().dir);
+    ofVideoPlayer player;
+    float position = 0;
+    std::string output = captureOutput([&] {
+        player.loadMovie(path);
+        player.idleMovie();
+        position = player.getPosition();
+    });
+    EXPECT_NE(output.find("OF_ERROR: ofVideoPlayer couldn't load movie\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("OF_ERROR: GStreamer: cannot query position\n"), std::string::npos) << output;
+    EXPECT_FLOAT_EQ(position, -1.0f);
+    EXPECT_FALSE(player.isLoaded());
+    EXPECT_EQ(player.getPixels(), nullptr);
+    EXPECT_EQ(player.getWidth(), 0);
+    player.play();
+    player.setPosition(0.5f);
+    player.draw(0, 0, 10, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenClip,
+    ::testing::Values(
+        BrokenCase{"missing", [](const std::string& dir) { return dir + "/no such clip.avi"; }},
+        BrokenCase{"truncated",
+                   [](const std::string& dir) {
+                       std::string path = dir + "/truncated.avi";
+                       mediafix::writeTruncatedCopy(clips().ramp, path, 300);
+                       return path;
+                   }},
+        BrokenCase{"text",
+                   [](const std::string& dir) {
+                       std::string path = dir + "/notes.avi";
+                       mediafix::writeText(path, "this is not a clip at all\n");
+                       return path;
+                   }},
+        BrokenCase{"empty",
+                   [](const std::string& dir) {
+                       std::string path = dir + "/empty.avi";
+                       mediafix::writeText(path, "");
+                       return path;
+                   }},
+        BrokenCase{"sound only",
+                   [](const std::string& dir) {
+                       std::string path = dir + "/tone.wav";
+                       mediafix::writeSound(path, 0.5);
+                       return path;
+                   }},
+        BrokenCase{"folder", [](const std::string& dir) { return dir; }},
+        BrokenCase{"fifo",
+                   [](const std::string& dir) {
+                       std::string path = dir + "/pipe.avi";
+                       mkfifo(path.c_str(), 0600);
+                       return path;
+                   }}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (c == ' ') c = '_';
+        return name;
+    });
+
+TEST(EmptyVideoPlayer, AnswersEveryCallHarmlessly) {
+    ofVideoPlayer player;
+    std::string output = captureOutput([&] {
+        player.setLoopState(OF_LOOP_NORMAL);
+        player.idleMovie();
+        player.play();
+        player.setPaused(true);
+        player.setSpeed(2.0f);
+        player.setPosition(0.5f);
+        player.setVolume(5);
+        player.stop();
+        player.draw(0, 0, 100, 100);
+        player.draw(0, 0);
+        player.closeMovie();
+        player.closeMovie();
+        EXPECT_FLOAT_EQ(player.getPosition(), -1.0f);
+    });
+    EXPECT_FALSE(player.isLoaded());
+    EXPECT_FALSE(player.isFrameNew());
+    EXPECT_EQ(player.getPixels(), nullptr);
+    EXPECT_EQ(player.getWidth(), 0);
+    EXPECT_EQ(player.getHeight(), 0);
+    EXPECT_FLOAT_EQ(player.getDuration(), 0.0f);
+    EXPECT_FALSE(player.getTextureReference().bAllocated());
+    EXPECT_EQ(output, "OF_ERROR: GStreamer: cannot query position\n");
+}
+
+TEST(EmptyVideoPlayer, ManyUnopenedPlayersCostNothing) {
+    std::vector<ofVideoPlayer> players(500);
+    for (auto& player : players) EXPECT_FALSE(player.isLoaded());
+}
