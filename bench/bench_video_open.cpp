@@ -75,6 +75,16 @@ int main() {
     std::printf("peak resident memory: %.1f MiB (before the opens %.1f MiB; target < 1024)\n", peak / 1024.0,
                 before / 1024.0);
     players.clear();
+
+    // For comparison: the same opens one after the other, each waiting for its first frame.
+    auto serialStart = Clock::now();
+    int serialReady = 0;
+    for (int i = 0; i < 91; ++i) {
+        ofVideoPlayer player;
+        player.loadMovie(i < 16 ? slotClips[i] : i < 46 ? null : browserClips[i - 46]);
+        if (player.getPixels() != nullptr) ++serialReady;
+    }
+    std::printf("the same %d opens one after the other: %.1f ms\n", serialReady, secondsSince(serialStart) * 1000.0);
     mediafix::removeTree(dir);
     return 0;
 }

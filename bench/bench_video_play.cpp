@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -48,9 +49,7 @@ int main() {
     }
     const int frames = 600;
     int newFrames = 0;
-    double cpuStart = cpuSeconds();
-    auto start = Clock::now();
-    for (int frame = 0; frame < frames; ++frame) {
+    auto drawFrame = [&]() {
         gltest::beginDirectFrame(0, 0, 0);
         ofSetColor(255, 255, 255);
         for (int i = 0; i < 16; ++i) {
@@ -65,7 +64,10 @@ int main() {
             playing[i]->draw(1024.0f + (i % 2) * 512, (float)(i / 2) * 384, 512, 384);
         }
         glFinish();
-    }
+    };
+    double cpuStart = cpuSeconds();
+    auto start = Clock::now();
+    for (int frame = 0; frame < frames; ++frame) drawFrame();
     double wall = std::chrono::duration<double>(Clock::now() - start).count();
     double cpu = cpuSeconds() - cpuStart;
     std::printf("%d frames in %.2f s: %.0f frames per second unthrottled (target 60)\n", frames, wall, frames / wall);
@@ -73,6 +75,33 @@ int main() {
                 cpu / frames * 1000.0);
     std::printf("new clip frames taken per playing clip per second: %.1f (clips run at 25)\n",
                 newFrames / 4.0 / wall);
+
+    // Paced at 60 frames per second, as the program runs: the cost of one frame in that rhythm.
+    const int pacedFrames = 300;
+    int late = 0;
+    double pacedCpuStart = cpuSeconds();
+    auto tick = Clock::now();
+    for (int frame = 0; frame < pacedFrames; ++frame) {
+        tick += std::chrono::microseconds(16667);
+        drawFrame();
+        if (Clock::now() > tick) ++late;
+        std::this_thread::sleep_until(tick);
+    }
+    double pacedCpu = cpuSeconds() - pacedCpuStart;
+    std::printf("paced at 60 fps: CPU time per frame %.2f ms, %d of %d frames over budget\n",
+                pacedCpu / pacedFrames * 1000.0, late, pacedFrames);
+
+    // The same rhythm without drawing: what decoding, colour conversion and the idles cost alone.
+    double idleCpuStart = cpuSeconds();
+    tick = Clock::now();
+    for (int frame = 0; frame < pacedFrames; ++frame) {
+        tick += std::chrono::microseconds(16667);
+        for (auto& player : paused) player->idleMovie();
+        for (auto& player : playing) player->idleMovie();
+        std::this_thread::sleep_until(tick);
+    }
+    std::printf("paced at 60 fps without drawing: CPU time per frame %.2f ms (decoders and idles)\n",
+                (cpuSeconds() - idleCpuStart) / pacedFrames * 1000.0);
     playing.clear();
     paused.clear();
     mediafix::removeTree(dir);

@@ -52,7 +52,7 @@ void testApp::grabCameraFrame() {
     const size_t bytes = (size_t)width * (size_t)height * 3;
     if (cameraNegativeBuffer.size() < bytes) cameraNegativeBuffer.resize(bytes);
     unsigned char* out = cameraNegativeBuffer.data();
-    for (size_t i = 0; i < bytes; ++i) out[i] = (unsigned char)(255 - pixels[i]);
+    invertBytes(pixels, out, bytes);
     if (!cameraNegativeTexture.bAllocated() || cameraNegativeTexture.getWidth() != width ||
         cameraNegativeTexture.getHeight() != height) {
         cameraNegativeTexture.allocate(width, height, GL_RGB);

@@ -66,7 +66,7 @@ bool buildNegative(const unsigned char* pixels, int w, int h, int channels,
     if (buffer.size() < needed) buffer.resize(needed);
     unsigned char* out = buffer.data();
     if (channels == 3) {
-        for (size_t i = 0; i < needed; ++i) out[i] = (unsigned char)(255 - pixels[i]);
+        testApp::invertBytes(pixels, out, needed);
     } else if (channels == 1) {
         for (size_t i = 0; i < count; ++i) {
             const unsigned char v = (unsigned char)(255 - pixels[i]);
@@ -112,6 +112,18 @@ void testApp::applyBlendMode(int mode, BlendVariant variant) {
     if (mode < 0 || mode > 6) return;
     const BlendModeRow& row = blendModeTable[variant == CameraVariant ? 1 : 0][mode];
     if (row.setsFunction) glBlendFunc(row.source, row.destination);
+}
+
+void testApp::invertBytes(const unsigned char* src, unsigned char* dst, size_t count) {
+    // 255 - b is b with every bit flipped: eight bytes at a time, then the rest one by one.
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, src + i, 8);
+        word = ~word;
+        std::memcpy(dst + i, &word, 8);
+    }
+    for (; i < count; ++i) dst[i] = (unsigned char)(255 - src[i]);
 }
 
 float testApp::model3DScaleFactor() const {

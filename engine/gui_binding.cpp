@@ -5,7 +5,6 @@
 #include "ofxGuiTypes.h"
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 const int outputResolutionTable[16][2] = {

@@ -292,6 +292,8 @@ public:
     void drawMasterFader();        // draw step 9: the fade over the output and the preview area
     void applyBlendMode(int mode, BlendVariant variant);  // blending on and the row's function
     float model3DScaleFactor() const;  // the 3D object's uniform scale: min(output w, h) x 0.3 x model3DScale
+    // Writes 255 - b for each of count bytes of src into dst (the negatives of pictures and the camera).
+    static void invertBytes(const unsigned char* src, unsigned char* dst, size_t count);
 
     std::vector<unsigned char> videoNegativeBuffer;  // inverted bytes of the video frame drawn as a negative
     ofTexture videoNegativeTexture;  // negative of a video frame (shared by the four video layers)
@@ -386,6 +388,14 @@ public:
     void openClipInSelectedSlot(int clipIndex);  // browser click: clip i of the folder into the selected layer's slot
 
     // ===== Keyboard commands (keys.cpp) =====
+    void mainScreenKey(int key);   // a key on the main screen with the text entry off
+    void typeTextKey(int key);     // a key on the main screen while the text entry is on
+    void tramovaKey(int key);      // a key on the Tramova screen
+    void slowerSelectedLayer();    // LEFT: the selected video layer's speed 0.05 toward 0
+    void fasterSelectedLayer();    // RIGHT: the selected video layer's speed 0.05 away from 0
+    // 'r', 'k', 'l': a random (step 0), the previous (-1) or the next (+1) clip of the folder into the selected layer's slot
+    void openSlotClipByKey(int step);
+    void readConsoleText();        // 'T': one line of standard input into the overlay text
     char textBuffer[24] = {};      // overlay text up to its first zero byte
     int textLength = 0;            // where the next typed character goes (0..20)
     int textEditMode = 0;          // +1 while keys type into the overlay text

@@ -10,36 +10,81 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
 // How long the first use of a clip may wait for its opening to finish.
 constexpr int PrerollTimeoutMs = 5000;
+// How long the first use may wait for a worker to take the clip up (others may be ahead of it).
+constexpr int QueueTimeoutMs = 10000;
+// How long a worker stays with one clip before it takes the next: it only paces the opens.
+constexpr int WorkerPaceMs = 500;
 }  // namespace
 
-// The start of a clip's preroll, run on GStreamer's thread pool so that many clips open at once.
-// Shared by the player and the pool task: whichever ends last frees it.
-struct OpenJob {
-    std::mutex mutex;                 // held while the task changes the state; guards the flags
-    std::condition_variable changed;  // signalled when the task has run
-    bool started = false;             // the task asked for PAUSED
-    bool cancelled = false;           // the player closed first: the task must not start anything
-    GstStateChangeReturn result = GST_STATE_CHANGE_ASYNC;  // what the state change answered
+GstElement* buildClipPipeline(const std::string& uri, ofVideoPlayer::Impl* owner);
 
-    static void run(GstElement* pipeline, gpointer data) {
-        OpenJob& job = **static_cast<std::shared_ptr<OpenJob>*>(data);
-        std::lock_guard<std::mutex> lock(job.mutex);
-        if (!job.cancelled) job.result = gst_element_set_state(pipeline, GST_STATE_PAUSED);
-        job.started = true;
-        job.changed.notify_all();
+// The opening of a clip, run on a worker so that many clips open at once and loadMovie costs
+// next to nothing. Shared by the player and the worker: whichever ends last frees it.
+struct OpenJob {
+    std::mutex mutex;                 // held while the worker builds and starts; guards the fields
+    std::condition_variable changed;  // signalled when the worker has run
+    std::string uri;                  // the clip
+    ofVideoPlayer::Impl* owner = nullptr;  // receives the frames (valid until cancelled)
+    GstElement* pipeline = nullptr;   // built by the worker; this job holds its reference
+    bool started = false;             // the worker has run (pipeline built and asked for PAUSED, or failed)
+    bool cancelled = false;           // the player closed first: the worker must not start anything
+    GstStateChangeReturn result = GST_STATE_CHANGE_FAILURE;  // what the state change answered
+
+    ~OpenJob() {
+        if (pipeline != nullptr) {
+            gst_element_set_state(pipeline, GST_STATE_NULL);
+            gst_object_unref(pipeline);
+        }
     }
-    static void release(gpointer data) { delete static_cast<std::shared_ptr<OpenJob>*>(data); }
 };
 
+// One queued open.
+struct OpenTask {
+    std::shared_ptr<OpenJob> job;  // shared with the player
+};
+
+// Workers that start prerolls and wait for each to finish, so that a bounded number of clips
+// decode their first frames at the same moment (beyond that they only contend for locks).
+void runOpenTask(gpointer data, gpointer) {
+    OpenTask* task = static_cast<OpenTask*>(data);
+    OpenJob& job = *task->job;
+    bool begun = false;
+    {
+        std::lock_guard<std::mutex> lock(job.mutex);
+        if (!job.cancelled) {
+            job.pipeline = buildClipPipeline(job.uri, job.owner);
+            if (job.pipeline != nullptr) {
+                job.result = gst_element_set_state(job.pipeline, GST_STATE_PAUSED);
+                begun = true;
+            }
+        }
+        job.started = true;
+    }
+    job.changed.notify_all();
+    // The job (held by the task) keeps the pipeline alive while the worker waits.
+    if (begun) gstsupport::waitForState(job.pipeline, WorkerPaceMs);
+    delete task;
+}
+
+GThreadPool* openPool() {
+    static GThreadPool* pool = [] {
+        // Prerolls wait on each other more than on the processor: twice the cores, at most 32.
+        int workers = (int)std::max(8u, std::min(32u, 2 * std::thread::hardware_concurrency()));
+        return g_thread_pool_new(&runOpenTask, nullptr, workers, FALSE, nullptr);
+    }();
+    return pool;
+}
+
 struct ofVideoPlayer::Impl {
-    GstElement* pipeline = nullptr;   // the playbin
+    GstElement* pipeline = nullptr;   // the playbin (owned by the job), null until the first use
     bool opening = true;              // the pipeline has not been seen prerolled yet
-    std::shared_ptr<OpenJob> job;     // the pool task starting the preroll
+    std::shared_ptr<OpenJob> job;     // the worker's opening of the clip
 
     // Written by the streaming threads, read by idleMovie, both under the mutex.
     std::mutex mutex;                 // guards the incoming frame
@@ -68,18 +113,18 @@ struct ofVideoPlayer::Impl {
     bool seekPending = false;         // a seek was issued and no position has been read since
     float seekTarget = 0.0f;          // where that seek goes
     int appliedVolume = 1;            // the volume given to playbin (1 = unity, playbin's default)
+    int wantedVolume = 1;             // the volume last asked for
 
     ~Impl() {
+        GstElement* built = nullptr;
         if (job) {
-            // After this the task can no longer start the pipeline behind our back.
+            // After this the worker can no longer start the pipeline behind our back.
             std::lock_guard<std::mutex> lock(job->mutex);
             job->cancelled = true;
+            built = job->pipeline;
         }
-        if (pipeline != nullptr) {
-            // Joins the streaming threads before the buffers they write into go away.
-            gst_element_set_state(pipeline, GST_STATE_NULL);
-            gst_object_unref(pipeline);
-        }
+        // Joins the streaming threads before the buffers they write into go away.
+        if (built != nullptr) gst_element_set_state(built, GST_STATE_NULL);
     }
 
     // Streaming thread: copies the frame (stride removed) under the mutex.
@@ -120,6 +165,32 @@ ofVideoPlayer::ofVideoPlayer() = default;
 
 ofVideoPlayer::~ofVideoPlayer() { closeMovie(); }
 
+GstElement* buildClipPipeline(const std::string& uri, ofVideoPlayer::Impl* owner) {
+    GstElement* pipeline = gst_element_factory_make("playbin", nullptr);
+    GstElement* sink = gst_element_factory_make("appsink", nullptr);
+    if (pipeline == nullptr || sink == nullptr) {
+        if (pipeline != nullptr) gst_object_unref(pipeline);
+        if (sink != nullptr) gst_object_unref(sink);
+        return nullptr;
+    }
+    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "RGB", nullptr);
+    g_object_set(sink, "caps", caps, "max-buffers", 1, "drop", TRUE, "sync", TRUE, nullptr);
+    gst_caps_unref(caps);
+    GstAppSinkCallbacks callbacks = {};
+    callbacks.new_preroll = &ofVideoPlayer::Impl::onPreroll;
+    callbacks.new_sample = &ofVideoPlayer::Impl::onSample;
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, owner, nullptr);
+    // Video, audio and software volume only: no subtitle, deinterlace or colour-balance stages.
+    constexpr guint PlayVideo = 0x1, PlayAudio = 0x2, SoftVolume = 0x10;
+    g_object_set(pipeline, "uri", uri.c_str(), "video-sink", sink, "flags", PlayVideo | PlayAudio | SoftVolume, nullptr);
+    GstElement* audioSink = gstsupport::makeAudioSink();
+    if (audioSink != nullptr) g_object_set(pipeline, "audio-sink", audioSink, nullptr);
+    GstBus* bus = gst_element_get_bus(pipeline);
+    gst_bus_set_sync_handler(bus, &ofVideoPlayer::Impl::filterBus, nullptr, nullptr);
+    gst_object_unref(bus);
+    return pipeline;
+}
+
 bool ofVideoPlayer::loadMovie(const std::string& fileName) {
     closeMovie();
     std::string path = ofToDataPath(fileName);
@@ -128,54 +199,30 @@ bool ofVideoPlayer::loadMovie(const std::string& fileName) {
         ofLog(OF_LOG_ERROR, "ofVideoPlayer couldn't load movie");
         return false;
     }
-    GstElement* pipeline = gst_element_factory_make("playbin", nullptr);
-    GstElement* sink = gst_element_factory_make("appsink", nullptr);
-    if (pipeline == nullptr || sink == nullptr) {
-        if (pipeline != nullptr) gst_object_unref(pipeline);
-        if (sink != nullptr) gst_object_unref(sink);
-        ofLog(OF_LOG_ERROR, "ofVideoPlayer couldn't load movie");
-        return false;
-    }
     impl = std::make_unique<Impl>();
-    impl->pipeline = pipeline;
-    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "RGB", nullptr);
-    g_object_set(sink, "caps", caps, "max-buffers", 1, "drop", TRUE, "sync", TRUE, nullptr);
-    gst_caps_unref(caps);
-    GstAppSinkCallbacks callbacks = {};
-    callbacks.new_preroll = &Impl::onPreroll;
-    callbacks.new_sample = &Impl::onSample;
-    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, impl.get(), nullptr);
-    // Video, audio and software volume only: no subtitle, deinterlace or colour-balance stages.
-    constexpr guint PlayVideo = 0x1, PlayAudio = 0x2, SoftVolume = 0x10;
-    g_object_set(pipeline, "uri", uri.c_str(), "video-sink", sink, "flags", PlayVideo | PlayAudio | SoftVolume, nullptr);
-    GstElement* audioSink = gstsupport::makeAudioSink();
-    if (audioSink != nullptr) g_object_set(pipeline, "audio-sink", audioSink, nullptr);
-    GstBus* bus = gst_element_get_bus(pipeline);
-    gst_bus_set_sync_handler(bus, &Impl::filterBus, nullptr, nullptr);
-    gst_object_unref(bus);
-    // Opening continues on GStreamer's threads; the first use of the clip waits for it (ready()).
     impl->job = std::make_shared<OpenJob>();
-    gst_element_call_async(pipeline, &OpenJob::run, new std::shared_ptr<OpenJob>(impl->job), &OpenJob::release);
+    impl->job->uri = uri;
+    impl->job->owner = impl.get();
+    // Opening continues on a worker; the first use of the clip waits for it (ready()).
+    g_thread_pool_push(openPool(), new OpenTask{impl->job}, nullptr);
     return true;
 }
 
 bool ofVideoPlayer::ready() {
     if (!impl) return false;
     if (!impl->opening) return true;
-    gint64 deadline = gstsupport::nowMicros() + (gint64)PrerollTimeoutMs * 1000;
     bool started;
     GstStateChangeReturn result;
     {
         std::unique_lock<std::mutex> lock(impl->job->mutex);
-        started = impl->job->changed.wait_for(lock, std::chrono::milliseconds(PrerollTimeoutMs),
+        started = impl->job->changed.wait_for(lock, std::chrono::milliseconds(QueueTimeoutMs),
                                               [&] { return impl->job->started; });
         result = impl->job->result;
+        impl->pipeline = impl->job->pipeline;
     }
-    if (started && result != GST_STATE_CHANGE_FAILURE) {
-        int left = (int)std::max<gint64>(0, (deadline - gstsupport::nowMicros()) / 1000);
-        result = gstsupport::waitForState(impl->pipeline, left);
-    }
-    std::string error = gstsupport::pendingError(impl->pipeline);
+    started = started && impl->pipeline != nullptr;
+    if (started && result != GST_STATE_CHANGE_FAILURE) result = gstsupport::waitForState(impl->pipeline, PrerollTimeoutMs);
+    std::string error = started ? gstsupport::pendingError(impl->pipeline) : "";
     bool ok = started && result == GST_STATE_CHANGE_SUCCESS && error.empty();
     if (ok) {
         gint videoStreams = 0;
@@ -196,6 +243,7 @@ bool ofVideoPlayer::ready() {
     gint64 duration = -1;
     if (gst_element_query_duration(impl->pipeline, GST_FORMAT_TIME, &duration) && duration > 0) impl->duration = duration;
     takeFrame();
+    setVolume(impl->wantedVolume);
     return true;
 }
 
@@ -204,13 +252,15 @@ void ofVideoPlayer::closeMovie() {
     if (impl->opening) {
         // A clip that failed while nobody used it still owes its line.
         bool started, failed;
+        GstElement* built;
         {
             std::lock_guard<std::mutex> lock(impl->job->mutex);
             started = impl->job->started;
             failed = impl->job->result == GST_STATE_CHANGE_FAILURE;
+            built = impl->job->pipeline;
         }
-        if (started && !failed) failed = gstsupport::waitForState(impl->pipeline, 0) == GST_STATE_CHANGE_FAILURE;
-        if (failed || (started && !gstsupport::pendingError(impl->pipeline).empty()))
+        if (started && built != nullptr && !failed) failed = gstsupport::waitForState(built, 0) == GST_STATE_CHANGE_FAILURE;
+        if (started && (failed || (built != nullptr && !gstsupport::pendingError(built).empty())))
             ofLog(OF_LOG_ERROR, "ofVideoPlayer couldn't load movie");
     }
     impl.reset();
@@ -400,7 +450,8 @@ float ofVideoPlayer::getDuration() {
 void ofVideoPlayer::setVolume(int volume) {
     if (!impl) return;
     volume = std::min(10, std::max(0, volume));
-    if (volume == impl->appliedVolume) return;
+    impl->wantedVolume = volume;
+    if (impl->opening || volume == impl->appliedVolume) return;
     impl->appliedVolume = volume;
     g_object_set(impl->pipeline, "volume", (double)volume, nullptr);
 }

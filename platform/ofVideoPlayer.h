@@ -12,7 +12,11 @@ public:
     ofVideoPlayer(const ofVideoPlayer&) = delete;
     ofVideoPlayer& operator=(const ofVideoPlayer&) = delete;
 
-    bool loadMovie(const std::string& fileName);  // false and "ofVideoPlayer couldn't load movie" on failure
+    // Starts opening the clip (many players open at once); the first call that needs the clip
+    // waits (bounded) until its first frame is in pixels and texture. A name that is no readable
+    // file gives false at once; a file that turns out not to be a clip gives true here and, at its
+    // first use, "ofVideoPlayer couldn't load movie" and an empty player.
+    bool loadMovie(const std::string& fileName);
     void closeMovie();
     bool isLoaded() const;
     void setLoopState(int state);   // 1 once (new players), 3 loop

@@ -133,6 +133,21 @@ TEST_F(Camera, TheCameraKeyOpensItOnceAndNeverPrintsAgain) {
     EXPECT_EQ(again.find("Ondaluz asked for"), std::string::npos) << again;
 }
 
+TEST_F(Camera, TheLayerSwitchOpensItOnceAndNeverPrintsAgain) {
+    ::testing::internal::CaptureStdout();
+    app->mousePressed(825, 15, 0);  // the camera's on/off switch
+    const std::string first = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(app->layerOn[4], 1);
+    EXPECT_TRUE(app->cameraReady);
+    EXPECT_NE(first.find("Ondaluz asked for 800 x 600"), std::string::npos) << first;
+    ::testing::internal::CaptureStdout();
+    app->mousePressed(825, 15, 0);
+    app->mousePressed(825, 15, 0);
+    const std::string again = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(app->layerOn[4], 1);
+    EXPECT_EQ(again.find("Ondaluz asked for"), std::string::npos) << again;
+}
+
 TEST_F(Camera, NegativeIsRebuiltOnlyWhenANewFrameArrives) {
     openCamera();
     app->layerInvert[4] = 1;

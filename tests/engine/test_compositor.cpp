@@ -3,6 +3,8 @@
 // Scenes are built by setting testApp fields directly; pixels are read back from the surface.
 #include "gl_test_context.h"
 #include "media_fixtures.h"
+#include "ofxGui.h"
+#include "ofxGuiSlider.h"
 #include "testApp.h"
 
 #include <gtest/gtest.h>
@@ -33,12 +35,13 @@ constexpr int kThumbProbeY = 414 + 24;
 
 // A scratch folder for the generated clips of this process, removed at exit.
 const std::string& scratchFolder() {
-    static std::string folder = [] {
-        std::string path = mediafix::makeScratchDir("compositor");
+    // Kept alive to the end of the process, so the clean-up at exit can still read it.
+    static const std::string* folder = [] {
+        auto* path = new std::string(mediafix::makeScratchDir("compositor"));
         std::atexit([] { mediafix::removeTree(scratchFolder()); });
         return path;
     }();
-    return folder;
+    return *folder;
 }
 
 // A generated MJPEG clip of one colour, made once per colour and size.
@@ -460,6 +463,19 @@ TEST_F(Compositor, TextLayerDrawsOnlyForFamiliesOneToSix) {
     }
 }
 
+TEST_F(Compositor, TextLeavesTheBlendStateItFound) {
+    const char* fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    if (!std::filesystem::exists(fontFile)) GTEST_SKIP() << "no DejaVu font on this machine";
+    app->fontAriblk64.loadFont(fontFile, 64, true, true, false);
+    std::strcpy(app->textBuffer, "HH");
+    app->layerOn[7] = 1;
+    startFrame(GL_ONE, GL_ONE);
+    app->compositeOutput();
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(blendSource(), GL_ONE);
+    EXPECT_EQ(blendDestination(), GL_ONE);
+}
+
 TEST_F(Compositor, TextIsNotClippedToTheOutputRegion) {
     const char* fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     if (!std::filesystem::exists(fontFile)) GTEST_SKIP() << "no DejaVu font on this machine";
@@ -553,4 +569,31 @@ TEST_F(Compositor, TheObjectIsCentredAndScaledByTheSmallerSideOfTheOutput) {
         EXPECT_NEAR(lit.top, want.top, 3) << c.width << " scale " << c.scale;
         EXPECT_NEAR(lit.bottom, want.bottom, 3) << c.width << " scale " << c.scale;
     }
+}
+
+TEST_F(Compositor, PlayingPositionsArePushedForTheVideoLayersThatAreOn) {
+    ASSERT_TRUE(putClip(*app, 1, solidClip(90, 90, 90)));
+    ASSERT_TRUE(putClip(*app, 3, solidClip(30, 30, 30)));
+    ofVideoPlayer* three = app->playingClip(2);
+    three->setPosition(0.5f);
+    three->idleMovie();
+    // A panel with a position slider for each video layer, ids 24..27.
+    app->gui = ofxGui::resetForTesting(app.get());
+    app->gui->isActive = true;
+    ofxGuiPanel* panel = app->gui->addPanel(1, "positions", 0, 0, 0, 0);
+    ofxGuiSlider* position[4];
+    for (int n = 0; n < 4; ++n) position[n] = panel->addSlider(24 + n, "position", 100, 10, 0.0f, 1.0f, 0.77f, 0, 0);
+    app->layerOn[0] = 1;
+    app->layerOn[1] = 1;  // on, but its slot holds no clip
+    app->layerOn[2] = 1;
+    app->layerOn[3] = -1;
+    startFrame();
+    app->compositeOutput();
+    EXPECT_NEAR(position[0]->value, app->playingClip(0)->getPosition(), 0.02f);
+    EXPECT_GE(position[0]->value, 0.0f);
+    EXPECT_FLOAT_EQ(position[1]->value, -1.0f);  // no clip
+    EXPECT_NEAR(position[2]->value, 0.5f, 0.06f);
+    EXPECT_FLOAT_EQ(position[3]->value, 0.77f);  // off: nothing pushed
+    app->gui = ofxGui::resetForTesting(app.get());
+    app->gui = nullptr;
 }

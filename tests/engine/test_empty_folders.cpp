@@ -8,7 +8,7 @@ using namespace enginetest;
 
 namespace {
 
-enum class Emptiness { NoClipFolders, EmptyClipFolder, NoSoundFolders, NoSoundFolderAtAll, EmptyImages, NothingAtAll };
+enum class Emptiness { NoClipFolders, EmptyClipFolder, NoSoundFolders, NoSoundFolderAtAll, EmptyImages, NothingAtAll, StrayEntries };
 
 std::string makeData(Emptiness what) {
     std::string root = makeScratchRoot();
@@ -16,6 +16,19 @@ std::string makeData(Emptiness what) {
     makeFolder(data + "/interface");
     writeClip(data + "/interface/null.mov", 0xffff00);
     if (what == Emptiness::NothingAtAll) return root;
+    if (what == Emptiness::StrayEntries) {
+        // Entries that are no clips (a text file, a named pipe) and files where folders are expected.
+        makeFolder(data + "/_videos/clips");
+        writeClip(data + "/_videos/clips/a.avi", 0xff0000);
+        run("echo text > " + shellQuote(data + "/_videos/clips/notes.txt"));
+        run("mkfifo " + shellQuote(data + "/_videos/clips/pipe"));
+        run("echo text > " + shellQuote(data + "/_videos/stray.txt"));
+        makeFolder(data + "/_audio");
+        run("echo text > " + shellQuote(data + "/_audio/stray.txt"));
+        makeFolder(data + "/_images");
+        run("echo text > " + shellQuote(data + "/_images/fake.png"));
+        return root;
+    }
     makeFolder(data + "/_videos");
     if (what == Emptiness::EmptyClipFolder) {
         makeFolder(data + "/_videos/empty");
@@ -133,11 +146,13 @@ TEST_P(EmptyFolders, ThreeHundredFramesRunClean) {
 
 std::string caseName(const ::testing::TestParamInfo<Emptiness>& info) {
     static const char* const names[] = {"NoClipFolders",      "EmptyClipFolder", "NoSoundFolders",
-                                        "NoSoundFolderAtAll", "EmptyImages",     "NothingAtAll"};
+                                        "NoSoundFolderAtAll", "EmptyImages",     "NothingAtAll",
+                                        "StrayEntries"};
     return names[(int)info.param];
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EmptyFolders,
                          ::testing::Values(Emptiness::NoClipFolders, Emptiness::EmptyClipFolder, Emptiness::NoSoundFolders,
-                                           Emptiness::NoSoundFolderAtAll, Emptiness::EmptyImages, Emptiness::NothingAtAll),
+                                           Emptiness::NoSoundFolderAtAll, Emptiness::EmptyImages, Emptiness::NothingAtAll,
+                                           Emptiness::StrayEntries),
                          caseName);

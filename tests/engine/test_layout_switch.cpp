@@ -1,5 +1,6 @@
 // Which layout each screen and language loads, the steps after a load, the frame-85 reload,
 // set-up's GUI, and the pushes that keep widgets in step with the engine.
+// needs: test_data
 #include "testApp.h"
 #include "binding_test_support.h"
 #include "gl_test_context.h"
@@ -316,6 +317,43 @@ TEST_F(LayoutSwitch, PushesWithoutAWidgetOfThatIdAreDropped) {
     app->pushSelectedLayerSpeed();
     EXPECT_TRUE(std::isnan(bindingtest::widgetValue(app->gui, 24)));
     EXPECT_DOUBLE_EQ(bindingtest::widgetValue(app->gui, 196), 4.0);
+}
+
+// The layouts that come with the program: each screen in each language loads its own file,
+// a visit never changes the language, and the fader widget shows the fader after each load.
+TEST(LayoutSwitchDemoData, EveryScreenInBothLanguagesLoadsItsFile) {
+    REQUIRE_GL_CONTEXT();
+    bindingtest::ScratchFolder folder;
+    ASSERT_TRUE(folder.ok());
+    ASSERT_EQ(rmdir((folder.root + "/data").c_str()), 0);
+    ASSERT_EQ(symlink(ONDALUZ_TEST_DATA, (folder.root + "/data").c_str()), 0);
+    auto app = std::make_unique<testApp>();
+    app->outputWidth = 640;
+    app->outputHeight = 480;
+    ofxGui::resetForTesting(app.get());
+    app->createGui();
+    EXPECT_EQ(app->gui->context->layoutFileName, "ofxGui.xml");
+
+    struct Case { char language; LayoutRequest request; const char* file; int faderId; };
+    for (const Case& c : {Case{'P', LayoutMain, "gui_OZ_Port.xml", 192}, Case{'P', LayoutTramova, "gui_TR_Port.xml", 190},
+                          Case{'P', LayoutPreferences, "gui_Pref_Port.xml", 0}, Case{'E', LayoutMain, "gui_OZ_Eng.xml", 192},
+                          Case{'E', LayoutTramova, "gui_TR_Eng.xml", 190},
+                          Case{'E', LayoutPreferences, "gui_Pref_Eng.xml", 0}}) {
+        app->language = c.language;
+        app->stepTimer[0].period = 500;
+        app->layoutRequest = c.request;
+        app->handleLayoutRequest();
+        EXPECT_EQ(app->gui->context->layoutFileName, c.file);
+        EXPECT_EQ(app->language, c.language) << c.file << " must not change the language";
+        EXPECT_TRUE(app->gui->isActive) << c.file;
+        if (c.faderId != 0) {
+            ASSERT_NE(bindingtest::findWidget(app->gui, c.faderId), nullptr) << c.file;
+            EXPECT_NEAR(bindingtest::widgetValue(app->gui, c.faderId), app->masterFader * 100.0, 1e-3) << c.file;
+        }
+        if (c.request == LayoutMain) {
+            EXPECT_EQ(app->stepTimer[0].period, 0u) << c.file;
+        }
+    }
 }
 
 }  // namespace

@@ -157,4 +157,32 @@ TEST(AnalogLearn, ALayoutLoadTeachesTheFirstLearnableWidget) {
     EXPECT_FLOAT_EQ(app->layerOpacity[0], 1.0f);
 }
 
+// The performer's gesture: F1 armed, then a press on the timeBlink2 slider.
+TEST(AnalogLearn, APressOnASliderTeachesItsName) {
+    REQUIRE_GL_CONTEXT();
+    bindingtest::ScratchFolder folder;
+    ASSERT_TRUE(folder.ok());
+    folder.writeData("gui_OZ_Port.xml", bindingtest::layoutText({bindingtest::slider(16, 0, 1, 1),
+                                                                 bindingtest::slider(57, 0, 480, 0)}));
+    auto app = makeEngine();
+    app->language = 'P';
+    ofxGui::resetForTesting(app.get());
+    app->gui = ofxGui::getInstance(app.get());
+    app->layoutRequest = LayoutMain;
+    app->handleLayoutRequest();
+    app->armLearn(0);
+
+    ofxGuiPanel* panel = app->gui->panels.at(0);
+    ofxGuiObject* blink = bindingtest::findWidget(app->gui, 57);
+    ASSERT_NE(blink, nullptr);
+    // The middle of the slider's control, in screen pixels.
+    const int x = (int)(panel->objX + blink->objX + blink->ctrlX + blink->ctrlWidth / 2);
+    const int y = (int)(panel->objY + blink->objY + blink->ctrlY + blink->ctrlHeight / 2);
+    app->gui->mousePressed(x, y, 0);
+    app->gui->mouseReleased(x, y, 0);
+    EXPECT_EQ(app->analogInputName[0], "timeBlink2");
+    EXPECT_FALSE(app->learnArmed[0]);
+    EXPECT_NE(app->blinkTimer[1].period, 0u) << "the press also set the tempo";
+}
+
 }  // namespace

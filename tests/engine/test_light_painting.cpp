@@ -318,6 +318,31 @@ TEST_F(LightPainting, TheFeedbackKeySnapsTheStretchBack) {
     EXPECT_EQ(app->lightPaintAccX, 6.0f);
 }
 
+TEST_F(LightPainting, TheFeedbackIconSnapsTheStretchBackWhenItSwitchesFeedbackOff) {
+    app->lightPaintFeedback = true;
+    app->lightPaintAccX = 30.0f;
+    app->lightPaintAccY = 15.0f;
+    app->mousePressed(846, 38, 0);
+    EXPECT_FALSE(app->lightPaintFeedback);
+    EXPECT_EQ(app->lightPaintAccX, 0.0f);
+    EXPECT_EQ(app->lightPaintAccY, 0.0f);
+    app->lightPaintAccX = 6.0f;
+    app->mousePressed(846, 38, 0);
+    EXPECT_TRUE(app->lightPaintFeedback);
+    EXPECT_EQ(app->lightPaintAccX, 6.0f);
+}
+
+TEST_F(LightPainting, TheCameraSwitchOnTheControlScreenKeepsTheStretch) {
+    setenv("ONDALUZ_CAMERA_SOURCE", "videotestsrc is-live=true pattern=black", 1);
+    app->lightPaintAccX = 12.0f;
+    ::testing::internal::CaptureStdout();
+    app->mousePressed(825, 15, 0);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(app->layerOn[4], 1);
+    EXPECT_TRUE(app->cameraReady);
+    EXPECT_EQ(app->lightPaintAccX, 12.0f);
+}
+
 TEST_F(LightPainting, TheCameraKeySnapsTheStretchBackWhenItSwitchesTheLayerOn) {
     setenv("ONDALUZ_CAMERA_SOURCE", "videotestsrc is-live=true pattern=black", 1);
     app->selectedLayer = 5;

@@ -27,12 +27,13 @@ constexpr int kPreviewProbeX = 191 + 80;
 constexpr int kPreviewProbeY = 61 + 60;
 
 const std::string& scratchFolder() {
-    static std::string folder = [] {
-        std::string path = mediafix::makeScratchDir("negative");
+    // Kept alive to the end of the process, so the clean-up at exit can still read it.
+    static const std::string* folder = [] {
+        auto* path = new std::string(mediafix::makeScratchDir("negative"));
         std::atexit([] { mediafix::removeTree(scratchFolder()); });
         return path;
     }();
-    return folder;
+    return *folder;
 }
 
 // A generated MJPEG clip of one colour, made once per colour and size.

@@ -234,3 +234,51 @@ TEST(Setup, ReleaseAndDragReachTheGuiWithoutCrashing) {
     });
     EXPECT_CHILD_PASSED(result);
 }
+
+TEST(Setup, EachScreenDrawsItsControlScreenAndTheBrowserOnlyOnMainAndTramova) {
+    std::string root = makeSetupData();
+    std::string data = root + "/data";
+    writePicture(data + "/interface/prefScreen_Port.png", 1024, 768, "#603000");
+    writePicture(data + "/interface/prefScreen_Eng.png", 1024, 768, "#006030");
+    writePicture(data + "/interface/interfaceTR.png", 1024, 768, "#300060");
+    run("rm " + shellQuote(data + "/interface/splashScreen.png"));
+    ChildResult result = runInChild(root, [] {
+        Report report;
+        if (!gltest::ensureContext()) return std::string("no GL context");
+        testApp* app = new testApp();
+        ofRunAppForTesting(app);
+        app->mouseX = -1;
+        app->mouseY = -1;
+        struct Case {
+            ScreenMode mode;
+            char language;
+            int r, g, b;       // the control screen's picture
+            bool browser;      // the browser's cells are drawn
+        } cases[] = {{MainScreen, 'P', 0x20, 0x40, 0x60, true},      {PreferencesScreen, 'P', 0x60, 0x30, 0x00, false},
+                     {PreferencesScreen, 'E', 0x00, 0x60, 0x30, false}, {TramovaScreen, 'P', 0x30, 0x00, 0x60, true}};
+        for (const Case& c : cases) {
+            app->screenMode = c.mode;
+            app->language = c.language;
+            ofStepFrameForTesting();
+            gltest::Pixel picture = gltest::readPixel(700, 700);
+            if (!gltest::isNear(picture, c.r, c.g, c.b, 4)) {
+                report.text << "screen " << c.mode << c.language << " shows " << picture << " at (700, 700)\n";
+            }
+            // Cell 44 lies past the last clip of every folder: grey where the browser is drawn.
+            gltest::Pixel cell = gltest::readPixel(10 + 70 * 4 + 32, 200 + 54 * 8 + 24);
+            bool grey = gltest::isNear(cell, 51, 51, 51, 2);
+            if (grey != c.browser) report.text << "screen " << c.mode << ": browser drawn " << grey << "\n";
+        }
+        // The progressive load goes on on every screen.
+        for (ScreenMode mode : {PreferencesScreen, TramovaScreen}) {
+            app->screenMode = mode;
+            app->currentClipFolder = 0;
+            app->openClipFolder();
+            for (int frame = 0; frame < 500 && app->browserLoading == 1; ++frame) app->update();
+            CHILD_CHECK_EQ(report, app->browserLoading, 0);
+            CHILD_CHECK_EQ(report, app->browserLoaded, app->browserEntries);
+        }
+        return report.str();
+    });
+    EXPECT_CHILD_PASSED(result);
+}

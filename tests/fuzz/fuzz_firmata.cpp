@@ -1,6 +1,10 @@
 // Feeds arbitrary board bytes to the Firmata parser: values must stay in range, nothing may crash.
 #include "ofArduino.h"
 
+// The parser is compiled into this target (not taken from the uninstrumented library) so that the
+// fuzzer sees its branches.
+#include "../../platform/ofArduino.cpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

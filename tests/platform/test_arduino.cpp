@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <ostream>
 #include <poll.h>
 #include <pty.h>
 #include <string>
@@ -38,6 +39,8 @@ Bytes longSysex() {
     bytes.insert(bytes.end(), {0x05, 0x01, 0xE2, 0x10, 0x02});
     return bytes;
 }
+
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
 
 class FirmataParsing : public ::testing::TestWithParam<ParseCase> {};
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <thread>
 
 namespace {
@@ -155,6 +156,8 @@ struct BadSound {
     const char* name;                             // what is wrong
     std::function<std::string()> make;            // the path handed to loadSound
 };
+
+void PrintTo(const BadSound& c, std::ostream* out) { *out << c.name; }
 
 class UnloadableSound : public ::testing::TestWithParam<BadSound> {};
 

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <ostream>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -112,6 +114,19 @@ TEST_F(VideoPlayer, FirstFrameIsReadyAfterLoadWithoutIdling) {
     EXPECT_NEAR(pixels[2], 20, 16);
     EXPECT_NEAR(player.getPosition(), 0.0f, 0.05f);
     EXPECT_NEAR(player.getDuration(), 0.4f, 0.05f);
+}
+
+TEST_F(VideoPlayer, OnlyArrivingFramesCountAsNew) {
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(clips().ramp));
+    ASSERT_NE(player.getPixels(), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        player.idleMovie();
+        EXPECT_FALSE(player.isFrameNew()) << "a paused clip delivers nothing new, idle " << i;
+    }
+    player.play();
+    EXPECT_TRUE(idleUntil(player, [&] { return player.isFrameNew() && centreRed(player) > 20; }, 5.0));
 }
 
 TEST_F(VideoPlayer, FirstFrameIsDrawnFromTheTexture) {
@@ -341,11 +356,110 @@ TEST_F(VideoPlayer, LoadingAnotherClipReplacesTheFirst) {
     EXPECT_EQ(player.getWidth(), 0);
 }
 
+TEST_F(VideoPlayer, PausingAndResumingWithinOneFrameKeepsPlaying) {
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(clips().longRamp));
+    player.play();
+    ASSERT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.02f; }, 5.0));
+    float start = player.getPosition();
+    // The hovered browser cell: speed 0 for every cell, then play and speed 1 for the hovered one.
+    EXPECT_TRUE(idleUntil(player, [&] {
+        player.setSpeed(0);
+        player.play();
+        player.setSpeed(1);
+        return player.getPosition() > start + 0.1f;
+    }, 5.0)) << player.getPosition();
+    EXPECT_FLOAT_EQ(player.getSpeed(), 1.0f);
+}
+
+TEST_F(VideoPlayer, BackwardsClipThatDoesNotLoopHoldsAtTheStart) {
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(clips().shortRamp));
+    player.setPosition(0.5f);
+    player.setSpeed(-2.0f);
+    player.play();
+    EXPECT_TRUE(idleUntil(player, [&] { float p = player.getPosition(); return p >= 0 && p < 0.01f; }, 5.0))
+        << player.getPosition();
+    idleFor(player, 0.3);
+    EXPECT_LT(player.getPosition(), 0.01f);
+    EXPECT_GE(player.getPosition(), 0.0f);
+    EXPECT_LT(centreRed(player), 40);
+}
+
+TEST_F(VideoPlayer, BackwardsLoopingClipWrapsToTheEnd) {
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(clips().shortRamp));
+    player.setLoopState(OF_LOOP_NORMAL);
+    player.setPosition(0.4f);
+    player.setSpeed(-1.0f);
+    player.play();
+    bool early = false, wrapped = false;
+    idleUntil(player, [&] {
+        float p = player.getPosition();
+        if (p >= 0 && p < 0.3f) early = true;
+        if (early && p > 0.6f) wrapped = true;
+        return wrapped;
+    }, 6.0);
+    EXPECT_TRUE(early);
+    EXPECT_TRUE(wrapped);
+}
+
+TEST_F(VideoPlayer, ManyClipsOpenAtOnceAndEachShowsItsFirstFrame) {
+    std::vector<std::unique_ptr<ofVideoPlayer>> players;
+    for (int i = 0; i < 24; ++i) {
+        players.emplace_back(new ofVideoPlayer);
+        EXPECT_TRUE(players.back()->loadMovie(i % 2 ? clips().red : clips().split));
+    }
+    for (int i = 0; i < 24; ++i) {
+        ASSERT_NE(players[i]->getPixels(), nullptr) << i;
+        EXPECT_EQ(players[i]->getWidth(), i % 2 ? 64 : 318) << i;
+        EXPECT_GT(players[i]->getPixels()[0], 200) << i;
+    }
+    // Closing players that are still opening is safe too.
+    for (int i = 0; i < 24; ++i) players[i]->loadMovie(clips().ramp);
+    players.clear();
+}
+
+TEST_F(VideoPlayer, ClipWithSoundPlaysBackwardsToo) {
+    std::string toned = clips().dir + "/toned ramp.avi";
+    ASSERT_TRUE(mediafix::writeClip(toned, 64, 48, 50, 25, [](int frame, int count, unsigned char* rgb, int w, int h) {
+        for (int i = 0; i < w * h; ++i) {
+            rgb[3 * i] = (unsigned char)mediafix::rampRed(frame, count);
+            rgb[3 * i + 1] = 128;
+            rgb[3 * i + 2] = 0;
+        }
+    }, true));
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(toned));
+    player.setPosition(0.9f);
+    player.setSpeed(-1.0f);
+    player.play();
+    std::string output;
+    bool moved = false;
+    output = captureOutput([&] {
+        moved = idleUntil(player, [&] { float p = player.getPosition(); return p >= 0 && p < 0.7f; }, 5.0);
+    });
+    EXPECT_TRUE(moved) << player.getPosition();
+    EXPECT_EQ(output, "");
+}
+
+TEST_F(VideoPlayer, VolumeCallsAreAccepted) {
+    std::string toned = clips().dir + "/toned.avi";
+    ASSERT_TRUE(mediafix::writeSolidClip(toned, 32, 32, 12, 25, 90, 90, 90, true));
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(toned));
+    for (int volume : {-5, 0, 1, 10, 99}) player.setVolume(volume);
+    player.play();
+    EXPECT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.99f; }, 5.0)) << player.getPosition();
+}
+
 // Every way a clip can be unusable: the line, an empty player, position -1.
 struct BrokenCase {
     const char* name;                                     // what is wrong
     std::function<std::string(const std::string& dir)> make;  // makes the file, returns its path
 };
+
+void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.name; }
 
 class BrokenClip : public ::testing::TestWithParam<BrokenCase> {};
 

@@ -147,3 +147,12 @@ TEST(Program, StartsDrawsTheInterfaceAndBrowserAndEndsOnEscape) {
     EXPECT_GE(clipsShown, 1);
     std::system(("rm -rf '" + scratch + "'").c_str());
 }
+
+TEST(Program, WithoutADisplayItSaysHowToRunUnderXvfb) {
+    std::string bin = std::string(ONDALUZ_BINARY_DIR) + "/ondaluz";
+    for (const char* environment : {"env -u DISPLAY", "env DISPLAY=:31999"}) {
+        std::string out = shell(std::string("cd /tmp && timeout 30 ") + environment + " '" + bin + "' 2>&1; echo \"rc=$?\"");
+        EXPECT_NE(out.find("xvfb-run -a -s \"-screen 0 2048x768x24\""), std::string::npos) << environment << ":\n" << out;
+        EXPECT_NE(out.find("rc=1"), std::string::npos) << environment << ":\n" << out;
+    }
+}

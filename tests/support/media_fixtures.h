@@ -24,7 +24,7 @@ bool writeSolidClip(const std::string& path, int width, int height, int frameCou
                     unsigned char r, unsigned char g, unsigned char b, bool withTone = false);
 
 // A clip whose frame i is flat (rampRed(i, n), 128, 255 - rampRed(i, n)): the red channel tells
-// which frame is shown (rampFrameFromRed inverts it).
+// which frame is shown (rampFractionFromRed gives the fraction back).
 bool writeRampClip(const std::string& path, int width, int height, int frameCount, int fps);
 int rampRed(int frame, int frameCount);
 double rampFractionFromRed(int red);  // 0 for the first frame .. 1 for the last
