@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace enginetest {
 
@@ -27,12 +28,26 @@ inline std::string shellQuote(const std::string& text) { return "'" + text + "'"
 
 inline void makeFolder(const std::string& path) { run("mkdir -p " + shellQuote(path)); }
 
+// The scratch folders of this test process, removed when it ends (child scenarios end with
+// _exit and so never remove them).
+struct ScratchFolders {
+    std::vector<std::string> paths;
+    ~ScratchFolders() {
+        for (const std::string& path : paths) run("rm -rf '" + path + "'");
+    }
+};
+inline ScratchFolders& scratchFolders() {
+    static ScratchFolders folders;
+    return folders;
+}
+
 // A new empty folder under the temporary directory.
 inline std::string makeScratchRoot() {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ondaluz_engine_XXXXXX";
     std::string buffer = pattern;
     if (!mkdtemp(&buffer[0])) return "";
+    scratchFolders().paths.push_back(buffer);
     return buffer;
 }
 

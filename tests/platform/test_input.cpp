@@ -75,13 +75,9 @@ TEST(RealInput, PointerAndKeysReachTheAppAndEscapeEndsIt) {
     ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(length, 0);
     self[length] = '\0';
-    std::string command = std::string("timeout 90 xvfb-run -a -s '-screen 0 2048x768x24' env ") + childRoleVariable +
+    std::string command = std::string("timeout 90 bash '" ONDALUZ_SOURCE_DIR "/tests/support/own_xserver.sh' env ") + childRoleVariable +
                           "=1 '" + self + "' --gtest_filter=RealInput.* 2>&1";
-    // Parallel starts of xvfb-run can pick the same display number; such a start is retried.
-    std::string output;
-    for (int attempt = 0; attempt < 3 && output.find("exit ran") == std::string::npos; ++attempt) {
-        output = commandOutput(command);
-    }
+    std::string output = commandOutput(command);
     EXPECT_NE(output.find("press 300 200 0\n"), std::string::npos) << output;
     EXPECT_NE(output.find("drag 310 205 0 pointer 310 205\n"), std::string::npos) << output;
     EXPECT_NE(output.find("release 310 205 0\n"), std::string::npos) << output;

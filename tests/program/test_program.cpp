@@ -108,7 +108,7 @@ TEST(Program, StartsDrawsTheInterfaceAndBrowserAndEndsOnEscape) {
     ASSERT_EQ(std::system(("ln -s '" + std::string(ONDALUZ_TEST_DATA) + "' '" + scratch + "/data'").c_str()), 0);
     std::ofstream(scratch + "/driver.sh") << driverScript;
     std::string bin = std::string(ONDALUZ_BINARY_DIR) + "/ondaluz";
-    std::string command = "timeout 150 xvfb-run -a -s '-screen 0 2048x768x24' bash '" + scratch + "/driver.sh' '" +
+    std::string command = "timeout 150 bash '" ONDALUZ_SOURCE_DIR "/tests/support/own_xserver.sh' bash '" + scratch + "/driver.sh' '" +
                           scratch + "' '" + bin + "' > '" + scratch + "/xvfb.log' 2>&1";
     int rc = std::system(command.c_str());
     std::string driver = readFile(scratch + "/driver.log");
