@@ -2,7 +2,7 @@
 // on: four 640 x 480 clips, the camera from a test source, the 3D object, a picture and the
 // text, with the previews on. Each frame runs the parts of the update that feed the layers
 // (clip idling, camera grab), the compositing, the master fader and the presentation.
-// Usage: bench_compositor [seconds per scenario, default 5]
+// Usage: bench_compositor [seconds per scenario, default 5] [plain|negatives|painting: one scenario only]
 #include "gl_test_context.h"
 #include "media_fixtures.h"
 #include "ofSurface.h"
@@ -83,6 +83,8 @@ Result run(testApp& app, double duration) {
 
 int main(int argc, char** argv) {
     const double duration = argc > 1 ? std::atof(argv[1]) : 5.0;
+    const std::string only = argc > 2 ? argv[2] : "";  // empty: every scenario
+    auto wanted = [&](const char* name) { return only.empty() || only == name; };
     if (!gltest::ensureContext()) {
         std::fprintf(stderr, "no X display: run under xvfb-run\n");
         return 1;
@@ -103,7 +105,11 @@ int main(int argc, char** argv) {
     }
     for (int layer = 0; layer < 4; ++layer) {
         const std::string clip = folder + "/clip" + std::to_string(layer) + ".avi";
-        if (!mediafix::writeClip(clip, 640, 480, 60, 30, paintMoving)) {
+        // Each layer's stripes are shifted, so no two layers (nor their negatives) look alike.
+        const auto paintLayer = [layer](int frame, int count, unsigned char* rgb, int width, int height) {
+            paintMoving(frame + layer * 7, count, rgb, width, height);
+        };
+        if (!mediafix::writeClip(clip, 640, 480, 60, 30, paintLayer)) {
             std::fprintf(stderr, "could not make %s\n", clip.c_str());
             return 1;
         }
@@ -134,22 +140,28 @@ int main(int argc, char** argv) {
     std::strcpy(app->textBuffer, "Ondaluz bench");
 
     std::printf("scenario                                   fps     cpu ms/frame  wall ms/frame\n");
-    const Result plain = run(*app, duration);
-    std::printf("all eight layers, previews on            %6.1f   %8.2f      %8.2f\n", plain.fps, plain.cpuMsPerFrame,
-                plain.wallMsPerFrame);
-    for (int i = 0; i < 8; ++i) app->layerInvert[i] = 1;
-    const Result negatives = run(*app, duration);
-    std::printf("same, every negative on                  %6.1f   %8.2f      %8.2f\n", negatives.fps,
-                negatives.cpuMsPerFrame, negatives.wallMsPerFrame);
+    if (wanted("plain")) {
+        const Result plain = run(*app, duration);
+        std::printf("all eight layers, previews on            %6.1f   %8.2f      %8.2f\n", plain.fps,
+                    plain.cpuMsPerFrame, plain.wallMsPerFrame);
+    }
+    if (wanted("negatives")) {
+        for (int i = 0; i < 8; ++i) app->layerInvert[i] = 1;
+        const Result negatives = run(*app, duration);
+        std::printf("same, every negative on                  %6.1f   %8.2f      %8.2f\n", negatives.fps,
+                    negatives.cpuMsPerFrame, negatives.wallMsPerFrame);
+    }
     for (int i = 0; i < 8; ++i) app->layerInvert[i] = -1;
     app->cameraMirror = 1;
     app->lightPainting = true;
     app->lightPaintFeedback = true;
     app->lightPaintStretchX = 1.0f;
     app->lightPaintStretchSpeed = 0.1f;
-    const Result painting = run(*app, duration);
-    std::printf("same, mirror and light painting          %6.1f   %8.2f      %8.2f\n", painting.fps,
-                painting.cpuMsPerFrame, painting.wallMsPerFrame);
+    if (wanted("painting")) {
+        const Result painting = run(*app, duration);
+        std::printf("same, mirror and light painting          %6.1f   %8.2f      %8.2f\n", painting.fps,
+                    painting.cpuMsPerFrame, painting.wallMsPerFrame);
+    }
     std::printf("target: 60 fps (16.7 ms per frame)\n");
     app.reset();
     mediafix::removeTree(folder);

@@ -15,6 +15,13 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+// Processor time of the whole process (every thread), in seconds.
+double processorSeconds() {
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 long peakResidentKiB() {
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
@@ -47,6 +54,7 @@ int main() {
         warm.loadMovie(base);
         warm.getPixels();
     }
+    double oneCpuStart = processorSeconds();
     auto oneStart = Clock::now();
     {
         ofVideoPlayer one;
@@ -54,8 +62,10 @@ int main() {
         if (one.getPixels() == nullptr) std::fprintf(stderr, "the single clip did not open\n");
     }
     double oneClip = secondsSince(oneStart);
+    double oneCpu = processorSeconds() - oneCpuStart;
 
     long before = peakResidentKiB();
+    double allCpuStart = processorSeconds();
     auto allStart = Clock::now();
     std::vector<std::unique_ptr<ofVideoPlayer>> players;
     for (auto& name : slotClips) players.emplace_back(new ofVideoPlayer)->loadMovie(name);
@@ -66,11 +76,14 @@ int main() {
     for (auto& player : players)
         if (player->getPixels() != nullptr) ++ready;
     double all = secondsSince(allStart);
+    double allCpu = processorSeconds() - allCpuStart;
     long peak = peakResidentKiB();
 
     std::printf("one clip open (first frame ready): %.1f ms\n", oneClip * 1000.0);
     std::printf("%d clips: loadMovie calls %.1f ms, all first frames ready after %.1f ms (%d ready)\n",
                 (int)players.size(), issued * 1000.0, all * 1000.0, ready);
+    std::printf("processor time (all threads): one clip %.1f ms, %d clips %.1f ms\n", oneCpu * 1000.0,
+                (int)players.size(), allCpu * 1000.0);
     std::printf("ratio all / one: %.1f (target <= 10)\n", all / oneClip);
     std::printf("peak resident memory: %.1f MiB (before the opens %.1f MiB; target < 1024)\n", peak / 1024.0,
                 before / 1024.0);

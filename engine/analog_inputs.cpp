@@ -2,7 +2,6 @@
 // and a learn gesture gives an input the name of the next GUI control touched.
 #include "testApp.h"
 #include "ofxGuiTypes.h"
-#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -36,9 +35,9 @@ struct AnalogEntry {
 
 // A family of numbered names stem1..stemN, or one name when count is 0.
 struct AnalogFamily {
-    const char* stem;
+    const char* stem;  // the name, or its stem before the number 1..count
     int count;        // 0: the stem is the whole name
-    AnalogKind kind;
+    AnalogKind kind;  // the conversion and the state every name of the family changes
     int firstIndex;   // index of the first name
     int firstPushId;  // widget id of the first name
 };
@@ -106,26 +105,6 @@ int knobToBlendMode(float v) {
     return (int)scaled;
 }
 
-// Seconds to whole milliseconds, truncated toward zero (NaN and beyond the int range saturate),
-// widened with its sign as the GUI's light-painting time is.
-uint64_t secondsToMs(float seconds) {
-    const float ms = seconds * 1000.0f;
-    int whole = INT_MIN;
-    if (!std::isnan(ms)) {
-        if (ms >= 2147483647.0f) whole = INT_MAX;
-        else if (ms > -2147483648.0f) whole = (int)ms;
-    }
-    return (uint64_t)(int64_t)whole;
-}
-
-// The video volume the players take (0..10, 1 = unity), truncated; NaN is silence.
-int toVideoVolume(float volume) {
-    if (std::isnan(volume)) return 0;
-    if (volume >= 2147483647.0f) return INT_MAX;
-    if (volume <= -2147483648.0f) return INT_MIN;
-    return (int)volume;
-}
-
 }  // namespace
 
 void testApp::connectArduino() {
@@ -178,7 +157,7 @@ void testApp::applyAnalogInput(int pin) {
         // The players' volume unit: 0..10, 1 = unity.
         const float volume = v / 1023.0f * 10.0f;
         layerVolume[n] = volume;
-        if (ofVideoPlayer* clip = playingClip(n)) clip->setVolume(toVideoVolume(volume));
+        if (ofVideoPlayer* clip = playingClip(n)) clip->setVolume(videoVolumeOf(volume));
         pushFloat(entry->pushId, volume);
         break;
     }
@@ -232,7 +211,7 @@ void testApp::applyAnalogInput(int pin) {
     }
     case AnalogKind::LightPaintTime: {
         const float seconds = v / 1023.0f;
-        lightPaintTime = secondsToMs(seconds);
+        lightPaintTime = secondsToWholeMs(seconds);
         pushFloat(entry->pushId, seconds);
         break;
     }

@@ -45,19 +45,8 @@ void testApp::grabCameraFrame() {
     grabber.grabFrame();
     if (layerInvert[kCameraIndex] != 1 || !grabber.isFrameNew()) return;
     // The negative of the new frame; between new frames the texture keeps the last one.
-    const unsigned char* pixels = grabber.getPixels();
-    const int width = grabber.getWidth();
-    const int height = grabber.getHeight();
-    if (pixels == nullptr || width <= 0 || height <= 0) return;
-    const size_t bytes = (size_t)width * (size_t)height * 3;
-    if (cameraNegativeBuffer.size() < bytes) cameraNegativeBuffer.resize(bytes);
-    unsigned char* out = cameraNegativeBuffer.data();
-    invertBytes(pixels, out, bytes);
-    if (!cameraNegativeTexture.bAllocated() || cameraNegativeTexture.getWidth() != width ||
-        cameraNegativeTexture.getHeight() != height) {
-        cameraNegativeTexture.allocate(width, height, GL_RGB);
-    }
-    cameraNegativeTexture.loadData(out, width, height, GL_RGB);
+    buildNegative(grabber.getPixels(), grabber.getWidth(), grabber.getHeight(), 3, cameraNegativeBuffer,
+                  cameraNegativeTexture);
 }
 
 void testApp::updateLightPainting() {

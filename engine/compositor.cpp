@@ -52,44 +52,6 @@ void setLayerColour(const testApp& app, int index) {
     glColor4f(app.layerTint[0][index], app.layerTint[1][index], app.layerTint[2][index], app.layerOpacity[index]);
 }
 
-// Writes the negative of a w x h picture with the given channel count into buffer and texture.
-// Grey pictures become an RGB negative; an alpha channel is kept as it is (only colour inverts).
-// The buffer only ever grows; the texture is re-allocated only when its size or format changes.
-// False when there is nothing to invert (no pixels, a size of 0 or an unknown channel count).
-bool buildNegative(const unsigned char* pixels, int w, int h, int channels,
-                   std::vector<unsigned char>& buffer, ofTexture& texture) {
-    if (pixels == nullptr || w <= 0 || h <= 0) return false;
-    if (channels != 1 && channels != 3 && channels != 4) return false;
-    const size_t count = (size_t)w * (size_t)h;
-    const int outChannels = channels == 4 ? 4 : 3;
-    const size_t needed = count * (size_t)outChannels;
-    if (buffer.size() < needed) buffer.resize(needed);
-    unsigned char* out = buffer.data();
-    if (channels == 3) {
-        testApp::invertBytes(pixels, out, needed);
-    } else if (channels == 1) {
-        for (size_t i = 0; i < count; ++i) {
-            const unsigned char v = (unsigned char)(255 - pixels[i]);
-            out[3 * i] = v;
-            out[3 * i + 1] = v;
-            out[3 * i + 2] = v;
-        }
-    } else {
-        for (size_t i = 0; i < count; ++i) {
-            out[4 * i] = (unsigned char)(255 - pixels[4 * i]);
-            out[4 * i + 1] = (unsigned char)(255 - pixels[4 * i + 1]);
-            out[4 * i + 2] = (unsigned char)(255 - pixels[4 * i + 2]);
-            out[4 * i + 3] = pixels[4 * i + 3];
-        }
-    }
-    const int format = outChannels == 4 ? GL_RGBA : GL_RGB;
-    if (!texture.bAllocated() || texture.getWidth() != w || texture.getHeight() != h || texture.glFormat != format) {
-        texture.allocate(w, h, format);
-    }
-    texture.loadData(out, w, h, format);
-    return true;
-}
-
 // What a layer shows this frame: its own picture or the negative built from it.
 struct VideoPicture {
     ofVideoPlayer* clip = nullptr;    // the playing clip, null for "no clip"
@@ -114,16 +76,70 @@ void testApp::applyBlendMode(int mode, BlendVariant variant) {
     if (row.setsFunction) glBlendFunc(row.source, row.destination);
 }
 
-void testApp::invertBytes(const unsigned char* src, unsigned char* dst, size_t count) {
+bool testApp::invertBytes(const unsigned char* src, unsigned char* dst, size_t count) {
     // 255 - b is b with every bit flipped: eight bytes at a time, then the rest one by one.
+    uint64_t difference = 0;  // non-zero once a destination byte changes
     size_t i = 0;
     for (; i + 8 <= count; i += 8) {
         uint64_t word;
+        uint64_t before;
         std::memcpy(&word, src + i, 8);
+        std::memcpy(&before, dst + i, 8);
         word = ~word;
+        difference |= word ^ before;
         std::memcpy(dst + i, &word, 8);
     }
-    for (; i < count; ++i) dst[i] = (unsigned char)(255 - src[i]);
+    for (; i < count; ++i) {
+        const unsigned char v = (unsigned char)(255 - src[i]);
+        difference |= (uint64_t)(unsigned char)(v ^ dst[i]);
+        dst[i] = v;
+    }
+    return difference != 0;
+}
+
+// Writes the negative of a w x h picture with the given channel count into buffer and texture.
+// Grey pictures become an RGB negative; an alpha channel is kept as it is (only colour inverts).
+// The buffer only ever grows; the texture is re-allocated only when its size or format changes.
+// Buffer and texture are always filled together, so the texture holds the buffer's bytes: when
+// the new negative equals them (a still picture, or a clip frame that did not change) the
+// upload is skipped. False when there is nothing to invert (no pixels, a size of 0 or an
+// unknown channel count).
+bool testApp::buildNegative(const unsigned char* pixels, int w, int h, int channels,
+                            std::vector<unsigned char>& buffer, ofTexture& texture) {
+    if (pixels == nullptr || w <= 0 || h <= 0) return false;
+    if (channels != 1 && channels != 3 && channels != 4) return false;
+    const size_t count = (size_t)w * (size_t)h;
+    const int outChannels = channels == 4 ? 4 : 3;
+    const size_t needed = count * (size_t)outChannels;
+    if (buffer.size() < needed) buffer.resize(needed);
+    unsigned char* out = buffer.data();
+    bool changed = false;
+    if (channels == 3) {
+        changed = invertBytes(pixels, out, needed);
+    } else if (channels == 1) {
+        for (size_t i = 0; i < count; ++i) {
+            const unsigned char v = (unsigned char)(255 - pixels[i]);
+            changed = changed || out[3 * i] != v || out[3 * i + 1] != v || out[3 * i + 2] != v;
+            out[3 * i] = v;
+            out[3 * i + 1] = v;
+            out[3 * i + 2] = v;
+        }
+    } else {
+        for (size_t i = 0; i < count; ++i) {
+            const unsigned char negative[4] = {(unsigned char)(255 - pixels[4 * i]),
+                                               (unsigned char)(255 - pixels[4 * i + 1]),
+                                               (unsigned char)(255 - pixels[4 * i + 2]), pixels[4 * i + 3]};
+            changed = changed || std::memcmp(out + 4 * i, negative, 4) != 0;
+            std::memcpy(out + 4 * i, negative, 4);
+        }
+    }
+    const int format = outChannels == 4 ? GL_RGBA : GL_RGB;
+    if (!texture.bAllocated() || texture.getWidth() != w || texture.getHeight() != h || texture.glFormat != format) {
+        texture.allocate(w, h, format);
+        changed = true;  // a new texture starts black
+    }
+    if (changed) texture.loadData(out, w, h, format);
+    return true;
 }
 
 float testApp::model3DScaleFactor() const {
@@ -137,8 +153,9 @@ static VideoPicture videoLayerPicture(testApp& app, int index) {
     picture.clip = app.playingClip(index);
     if (!picture.clip) return picture;
     if (app.layerInvert[index] == 1) {
-        picture.visible = buildNegative(picture.clip->getPixels(), picture.clip->getWidth(), picture.clip->getHeight(), 3,
-                                        app.videoNegativeBuffer, app.videoNegativeTexture);
+        picture.visible = testApp::buildNegative(picture.clip->getPixels(), picture.clip->getWidth(),
+                                                 picture.clip->getHeight(), 3, app.videoNegativeBuffer,
+                                                 app.videoNegativeTexture);
         picture.negative = &app.videoNegativeTexture;
     } else {
         picture.visible = true;

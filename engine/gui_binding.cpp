@@ -127,11 +127,6 @@ const char* layoutFileName(int request, char language) {
     }
 }
 
-// The video volume the players take: the stored value truncated (NaN is silence).
-int videoVolume(double value) {
-    return truncateToInt(value, 0);
-}
-
 }  // namespace
 
 void testApp::guiEvent(int parameterId, int task, void* data, int length) {
@@ -170,7 +165,7 @@ void testApp::guiEvent(int parameterId, int task, void* data, int length) {
     case RowEffect::LayerVolume:
         if (taken) layerVolume[index] = v;
         // The stored volume reaches the player under every task code.
-        if (ofVideoPlayer* clip = playingClip(index)) clip->setVolume(videoVolume(layerVolume[index]));
+        if (ofVideoPlayer* clip = playingClip(index)) clip->setVolume(videoVolumeOf(layerVolume[index]));
         break;
     case RowEffect::StepTimer:
         if (taken) stepTimer[index].period = bpmToPeriodMs(v);
@@ -282,7 +277,7 @@ void testApp::guiEvent(int parameterId, int task, void* data, int length) {
         break;
     case RowEffect::LightPaintTime:
         // Seconds to whole milliseconds in single precision, widened with its sign.
-        if (taken) lightPaintTime = (uint64_t)(int64_t)truncateToInt(1000.0f * v, INT_MIN);
+        if (taken) lightPaintTime = secondsToWholeMs(v);
         break;
     case RowEffect::LightPaintStretchX:
         if (taken) lightPaintStretchX = v;
@@ -309,13 +304,21 @@ int testApp::textPositionFromPercent(int size, float percent) {
     return truncateToInt((float)size * fraction, 0);
 }
 
+uint64_t testApp::secondsToWholeMs(float seconds) {
+    return (uint64_t)(int64_t)truncateToInt(1000.0f * seconds, INT_MIN);
+}
+
+int testApp::videoVolumeOf(double volume) {
+    return truncateToInt(volume, 0);
+}
+
 void testApp::applyGridVolume(int grid) {
     if (grid != gridA && grid != gridB) return;
     ofVideoPlayer* clip = gridPlayingClip(grid);
     if (!clip) return;
     // Double precision: master / 100 first, then times the grid's volume.
     const double volume = ((double)tramovaMasterVolume / 100.0) * (double)gridVolume[grid];
-    clip->setVolume(videoVolume(volume));
+    clip->setVolume(videoVolumeOf(volume));
 }
 
 void testApp::applyRowVolume(int row) {

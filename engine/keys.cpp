@@ -7,15 +7,6 @@
 
 namespace {
 
-// An index drawn as (int)ofRandom(0, n), kept inside 0..n-1 whatever the generator returns.
-int randomIndexBelow(int n) {
-    if (n <= 0) return 0;
-    int i = (int)ofRandom(0, (float)n);
-    if (i >= n) i = n - 1;
-    if (i < 0) i = 0;
-    return i;
-}
-
 // The next (+1) or previous (-1) bank, wrapping 3 -> 0 and 0 -> 3.
 int stepBank(int bank, int step) {
     int next = bank + step;

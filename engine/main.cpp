@@ -6,28 +6,43 @@
 
 namespace {
 
-// Whether an X display can be opened (asked of Xlib directly, so that a missing display gives our
-// own message instead of GLUT's). When Xlib cannot be asked, GLUT decides.
-bool displayReachable() {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) return false;
-    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-    if (!xlib) return true;
-    using OpenDisplay = void* (*)(const char*);
+// Whether an X display can be opened, asked of Xlib directly so that a missing display gives our
+// own message instead of GLUT's. The probe's connection stays open until GLUT has its own: an X
+// server without other clients (Xvfb) resets when its last client leaves, and a connection made
+// during that reset fails.
+class DisplayProbe {
+public:
+    DisplayProbe() {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) return;
+        reachable = true;  // when Xlib cannot be asked, GLUT decides
+        void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+        if (!xlib) return;
+        using OpenDisplay = void* (*)(const char*);
+        auto openDisplay = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
+        closeDisplay = reinterpret_cast<CloseDisplay>(dlsym(xlib, "XCloseDisplay"));
+        if (!openDisplay || !closeDisplay) return;
+        connection = openDisplay(nullptr);
+        reachable = connection != nullptr;
+    }
+    // Closes the probe's connection (once GLUT holds one of its own).
+    void release() {
+        if (connection && closeDisplay) closeDisplay(connection);
+        connection = nullptr;
+    }
+    bool reachable = false;  // a display is named and could be opened
+
+private:
     using CloseDisplay = int (*)(void*);
-    auto openDisplay = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
-    auto closeDisplay = reinterpret_cast<CloseDisplay>(dlsym(xlib, "XCloseDisplay"));
-    if (!openDisplay || !closeDisplay) return true;
-    void* connection = openDisplay(nullptr);
-    if (!connection) return false;
-    closeDisplay(connection);
-    return true;
-}
+    void* connection = nullptr;           // the probe's open display, or null
+    CloseDisplay closeDisplay = nullptr;  // Xlib's XCloseDisplay
+};
 
 }  // namespace
 
 int main() {
-    if (!displayReachable()) {
+    DisplayProbe probe;
+    if (!probe.reachable) {
         const char* display = std::getenv("DISPLAY");
         std::fprintf(stderr,
                      "Ondaluz needs an X display (%s%s).\n"
@@ -39,6 +54,7 @@ int main() {
     }
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 2048, 768, OF_GAME_MODE);
+    probe.release();
     ofSetWindowTitle("Ondaluz");
     ofSetWindowPosition(0, 0);
     ofRunApp(new testApp());

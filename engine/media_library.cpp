@@ -19,15 +19,6 @@ constexpr int PageDotY = 715;
 constexpr int PageDotPitch = 30;
 constexpr int MaxPageDots = 10;
 
-// An index drawn as (int)ofRandom(0, n), kept inside 0..n-1 whatever the generator returns.
-int randomIndex(int n) {
-    if (n <= 0) return 0;
-    int i = (int)ofRandom(0, (float)n);
-    if (i >= n) i = n - 1;
-    if (i < 0) i = 0;
-    return i;
-}
-
 // Lists entry `index` of `folders` into `contents`; an entry that does not exist lists as empty.
 int listEntry(ofxDirList& folders, int folderCount, int index, ofxDirList& contents) {
     if (index < 0 || index >= folderCount || index >= folders.size()) {
@@ -64,7 +55,7 @@ void testApp::listImages() {
 void testApp::listClipFolders() {
     videoFolderCount = videoFolderDir.listDir("_videos");
     ofSeedRandom();
-    slotClipFolder = randomIndex(videoFolderCount);
+    slotClipFolder = randomIndexBelow(videoFolderCount);
     clipCount = listEntry(videoFolderDir, videoFolderCount, slotClipFolder, clipDir);
     // currentClipFolder stays 0: the browser shows the first folder.
 }
@@ -84,7 +75,7 @@ void testApp::fillVideoSlots() {
         currentClip[s] = 0;
         ofVideoPlayer* first = slotPlayers[s].at(0);
         if (!first) continue;  // an empty folder leaves the slot without a clip
-        first->loadMovie(clipDir.getPath(randomIndex(clipCount)));
+        first->loadMovie(clipDir.getPath(randomIndexBelow(clipCount)));
         first->setLoopState(OF_LOOP_NORMAL);
         first->idleMovie();
     }

@@ -128,9 +128,7 @@ void testApp::mousePressed(int x, int y, int button) {
         if (screenMode == MainScreen) {
             // M1 random folder.
             if (inRange(x, 331, 350) && inRange(y, 691, 710)) {
-                int folder = (int)ofRandom(0, (float)videoFolderCount);
-                if (folder >= videoFolderCount) folder = videoFolderCount - 1;
-                currentClipFolder = folder < 0 ? 0 : folder;
+                currentClipFolder = randomIndexBelow(videoFolderCount);
                 openClipFolder();
             }
             // M2 browser cell: the clip into the selected video layer's slot.

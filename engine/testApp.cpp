@@ -18,6 +18,14 @@ ofVideoPlayer* PlayerArray::at(int i) {
     return &players[i];
 }
 
+int randomIndexBelow(int n) {
+    if (n <= 0) return 0;
+    int i = (int)ofRandom(0, (float)n);
+    if (i >= n) i = n - 1;
+    if (i < 0) i = 0;
+    return i;
+}
+
 testApp::testApp() {}
 
 testApp::~testApp() {}

@@ -60,6 +60,9 @@ extern const int outputResolutionTable[16][2];
 // Beats per minute to a timer period in ms (huge for 0, negative or NaN; 0 above 60000).
 uint64_t bpmToPeriodMs(float bpm);
 
+// An index drawn as (int)ofRandom(0, n), kept inside 0..n-1 whatever the generator returns; 0 when n <= 0.
+int randomIndexBelow(int n);
+
 // Tint colours a colour timer picks from, {r, g, b}.
 extern const float randomColorTable[8][3];
 
@@ -246,6 +249,11 @@ public:
     ofSoundPlayer* rowPlayingSound(int row);  // the playing sound of audio row index 0..1, null outside
     // A text position in output pixels from a percentage of the size (single precision, truncated).
     static int textPositionFromPercent(int size, float percent);
+    // Seconds to whole milliseconds (1000 x seconds in single precision, truncated; NaN gives the
+    // most negative int, values beyond the int saturate), widened with its sign.
+    static uint64_t secondsToWholeMs(float seconds);
+    // A stored video volume as the int the players take, truncated (NaN is silence).
+    static int videoVolumeOf(double volume);
 
     // ===== Analog inputs and learn (analog_inputs.cpp) =====
     void connectArduino();         // set-up step 23: the link, learn flags and default names
@@ -292,8 +300,14 @@ public:
     void drawMasterFader();        // draw step 9: the fade over the output and the preview area
     void applyBlendMode(int mode, BlendVariant variant);  // blending on and the row's function
     float model3DScaleFactor() const;  // the 3D object's uniform scale: min(output w, h) x 0.3 x model3DScale
-    // Writes 255 - b for each of count bytes of src into dst (the negatives of pictures and the camera).
-    static void invertBytes(const unsigned char* src, unsigned char* dst, size_t count);
+    // Writes 255 - b for each of count bytes of src into dst (the negatives of pictures and the camera);
+    // true when that changed any byte of dst.
+    static bool invertBytes(const unsigned char* src, unsigned char* dst, size_t count);
+    // The negative of a w x h picture of 1, 3 or 4 channels into buffer (grown as needed) and
+    // texture (re-allocated on a size or format change, uploaded when its bytes change);
+    // false when there is nothing to invert.
+    static bool buildNegative(const unsigned char* pixels, int w, int h, int channels,
+                              std::vector<unsigned char>& buffer, ofTexture& texture);
 
     std::vector<unsigned char> videoNegativeBuffer;  // inverted bytes of the video frame drawn as a negative
     ofTexture videoNegativeTexture;  // negative of a video frame (shared by the four video layers)

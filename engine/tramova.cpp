@@ -23,14 +23,6 @@ int truncatedVolume(double value) {
     return (int)value;
 }
 
-// An index drawn as (int)ofRandom(0, n), kept inside 0..n-1.
-int randomBelow(int n) {
-    int i = (int)ofRandom(0, (float)n);
-    if (i >= n) i = n - 1;
-    if (i < 0) i = 0;
-    return i;
-}
-
 }  // namespace
 
 void testApp::setupTramova() {
@@ -128,9 +120,9 @@ void testApp::advanceGridA() {
         bool empty = true;
         for (int r = 0; r < GridARows; ++r) empty = empty && !cellLoaded(*this, gridA, column, r);
         if (empty) playing.column = previousColumn(column);
-        int r = randomBelow(3);
+        int r = randomIndexBelow(3);
         // The chosen column holds a loaded cell; the draws are bounded all the same.
-        for (int draw = 0; draw < 10000 && !cellLoaded(*this, gridA, playing.column, r); ++draw) r = randomBelow(4);
+        for (int draw = 0; draw < 10000 && !cellLoaded(*this, gridA, playing.column, r); ++draw) r = randomIndexBelow(4);
         if (!cellLoaded(*this, gridA, playing.column, r)) {
             for (int k = 0; k < GridARows; ++k) {
                 if (cellLoaded(*this, gridA, playing.column, k)) r = k;
@@ -297,7 +289,9 @@ void testApp::loadCellClip(const std::string& path) {
         player->setVolume(gridClipVolume(*this, gridB));
         player->setPosition(0.001f);  // stays paused until it is the playing cell
     }
-    cellState[(grid == gridA ? 0 : 20) + cell] = 1;  // loaded, whether or not the file could be read
+    // Only a clip that opened marks the cell loaded; a failed load leaves the cell as it was,
+    // so the grid never waits on a clip that has no position.
+    if (player->isLoaded()) cellState[(grid == gridA ? 0 : 20) + cell] = 1;
 }
 
 void testApp::loadCellSound(const std::string& path) {
@@ -305,7 +299,7 @@ void testApp::loadCellSound(const std::string& path) {
     if (cursor.row < 0 || cursor.row > 1 || cursor.column < 0 || cursor.column > 4) return;
     ofSoundPlayer& sound = audioRowPlayers[cursor.row][cursor.column];
     sound.loadSound(path, false);
-    soundState[cursor.row][cursor.column] = 1;
+    if (sound.isLoaded()) soundState[cursor.row][cursor.column] = 1;  // a failed load leaves the state as it was
     if (playingSound[cursor.row] == 0 && cursor.column == 0) {
         sound.play();
         sound.setVolume(rowSoundVolume(*this, cursor.row));

@@ -24,7 +24,7 @@ void ofxGuiButton::setValue(bool b) { value = b; }
 
 bool ofxGuiButton::applyValue(int id, int, void* data, int length) {
     if (length != kGuiBoolLength || id != parameterId) return false;
-    value = *static_cast<bool*>(data);
+    value = *static_cast<const unsigned char*>(data) != 0;  // any byte but 0 is on
     return true;
 }
 

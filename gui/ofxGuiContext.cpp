@@ -10,16 +10,16 @@ namespace {
 
 // One int key of the style: its layout name, its field and its built-in default.
 struct IntKey {
-    const char* key;
-    int ofxGuiContext::*field;
-    int defaultValue;
+    const char* key;             // the element name inside STYLE
+    int ofxGuiContext::*field;   // the context field it sets
+    int defaultValue;            // built-in value, also for a key a STYLE does not give
 };
 
 // One colour key: layout name, field and default colour text.
 struct ColourKey {
-    const char* key;
-    GuiRGBA ofxGuiContext::*field;
-    const char* defaultText;
+    const char* key;                 // the element name inside STYLE
+    GuiRGBA ofxGuiContext::*field;   // the context field it sets
+    const char* defaultText;         // built-in colour text, also for an unreadable one
 };
 
 // The int keys that follow HEADFONT, up to PARAMFONT.
@@ -44,6 +44,7 @@ const IntKey kParamInts[] = {
     {"KNOBSIZE", &ofxGuiContext::knobSize, 10},
 };
 
+// The colour keys, in the order they are read and written.
 const ColourKey kColours[] = {
     {"COVERCOLOR", &ofxGuiContext::coverColor, "00000088"},
     {"TEXTCOLOR", &ofxGuiContext::textColor, "FFFFFFFF"},

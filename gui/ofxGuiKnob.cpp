@@ -1,7 +1,6 @@
 #include "ofxGuiKnob.h"
 
 #include "ofGraphics.h"
-#include "ofxGuiSlider.h"
 
 #include <cmath>
 
@@ -19,41 +18,10 @@ ofxGuiKnob::ofxGuiKnob() {
     lastPoint = ofxVec2f(0, 0);
 }
 
-void ofxGuiKnob::init(int id, const std::string& label, int x, int y, int width, int height, float minimum,
-                      float maximum, float initial, int displayMode, int stepCount) {
-    parameterId = id;
-    name = label;
-    min = minimum;
-    max = maximum;
-    range = maximum - minimum;
-    display = displayMode;
-    steps = stepCount;
-    value = guiSnapToSteps(initial, min, range, steps, false);
-    placeWithLabelRow(x, y, width, height);
-}
-
-void ofxGuiKnob::setValue(float v) { value = guiSnapToSteps(v, min, range, steps, false); }
-
-void ofxGuiKnob::setRange(float minimum, float maximum) {
-    min = minimum;
-    max = maximum;
-    range = maximum - minimum;
-}
-
-float ofxGuiKnob::valueToFraction(float v) { return range != 0.0f ? (v - min) / range : 0.0f; }
-
-float ofxGuiKnob::fractionToValue(float f) { return f * range + min; }
-
 void ofxGuiKnob::drawCentredText(const std::string& text, float x, float y) {
     guiSetColour(context->textColor);
     float width = context->paramFont.stringWidth(text);
     context->paramFont.drawString(text, x - (float)guiTruncateToInt(width * 0.5f + 0.5f), y);
-}
-
-bool ofxGuiKnob::applyValue(int id, int task, void* data, int) {
-    if (id != parameterId) return false;
-    if (task == SetFloat) setValue(*static_cast<float*>(data));
-    return true;
 }
 
 void ofxGuiKnob::draw() {
@@ -73,15 +41,22 @@ void ofxGuiKnob::draw() {
     guiSetColour(context->coverColor);
     ofEllipse(cx, cy, rx, ry);
 
-    guiSetColour(context->sliderColor);
-    glBegin(GL_TRIANGLE_STRIP);
+    // The ring's angles, shared by the ring and its inner arc: the first from the constants,
+    // the others from the angle accumulated in single precision.
+    float cosines[kRingPairs], sines[kRingPairs];
     float angle = kStartAngle;
     for (int i = 0; i < kRingPairs; ++i) {
-        float c = kStartCos, s = kStartSin;
-        if (i > 0) sincosf(angle, &s, &c);
-        glVertex2f(cx + rx * c, cy + ry * s);
-        glVertex2f(cx + (rx - k) * c, cy + (ry - k) * s);
+        cosines[i] = kStartCos;
+        sines[i] = kStartSin;
+        if (i > 0) sincosf(angle, &sines[i], &cosines[i]);
         angle += step;
+    }
+
+    guiSetColour(context->sliderColor);
+    glBegin(GL_TRIANGLE_STRIP);
+    for (int i = 0; i < kRingPairs; ++i) {
+        glVertex2f(cx + rx * cosines[i], cy + ry * sines[i]);
+        glVertex2f(cx + (rx - k) * cosines[i], cy + (ry - k) * sines[i]);
     }
     glEnd();
 
@@ -95,13 +70,7 @@ void ofxGuiKnob::draw() {
     glPushMatrix();
     glTranslatef(cx, cy, 0);
     ofBeginShape();
-    angle = kStartAngle;
-    for (int i = 0; i < kRingPairs; ++i) {
-        float c = kStartCos, s = kStartSin;
-        if (i > 0) sincosf(angle, &s, &c);
-        ofVertex((rx - k) * c, (ry - k) * s);
-        angle += step;
-    }
+    for (int i = 0; i < kRingPairs; ++i) ofVertex((rx - k) * cosines[i], (ry - k) * sines[i]);
     ofEndShape(false);
     glPopMatrix();
 
@@ -120,8 +89,7 @@ bool ofxGuiKnob::mouseDragged(int x, int y, int) {
     else if (v < min)
         v = min;
     if (v == value) return true;
-    value = guiSnapToSteps(v, min, range, steps, false);
-    notify(SetFloat, &value, kGuiFloatLength);
+    storeAndNotify(v);
     lastPoint = p;
     return true;
 }
@@ -133,19 +101,4 @@ bool ofxGuiKnob::mousePressed(int x, int y, int button) {
     lastPoint = local;
     mouseDragged(x, y, button);
     return mouseFocus;
-}
-
-bool ofxGuiKnob::mouseReleased(int, int, int) {
-    bool hadFocus = mouseFocus;
-    mouseFocus = false;
-    return hadFocus;
-}
-
-void ofxGuiKnob::afterLoad() { notify(SetFloat, &value, kGuiFloatLength); }
-
-void ofxGuiKnob::writeLayout() {
-    int index = writeCommonKeys();
-    context->xml.setValue("OBJECT:MIN", (double)min, index);
-    context->xml.setValue("OBJECT:MAX", (double)max, index);
-    context->xml.setValue("OBJECT:VALUE", (double)value, index);
 }

@@ -55,10 +55,10 @@ public:
     float objY = 0;         // top of the object in its parent's coordinates
     float objWidth = 0;     // width of the whole object, label included
     float objHeight = 0;    // height of the whole object, label included
-    float ctrlX = 0;        // control rectangle, relative to the object's corner
-    float ctrlY = 0;
-    float ctrlWidth = 0;
-    float ctrlHeight = 0;
+    float ctrlX = 0;        // left of the control rectangle, relative to the object's corner
+    float ctrlY = 0;        // top of the control rectangle (below the label row, if any)
+    float ctrlWidth = 0;    // width of the control rectangle
+    float ctrlHeight = 0;   // height of the control rectangle
     float ctrlRight = 0;    // ctrlX + ctrlWidth
     float ctrlBottom = 0;   // ctrlY + ctrlHeight
     bool mouseFocus = false;  // a press landed inside the control; cleared by the release

@@ -7,20 +7,18 @@
 #include "ofxGuiSlider.h"
 #include "ofxGuiSwitch.h"
 
-#include <cstring>
-
 int guiReturnZero() { return 0; }
 
 // The keys every widget element carries, read whatever its TYPE.
 struct GuiCommonKeys {
-    int id = 0;
-    std::string type;
-    std::string name;
-    int width = 0;
-    int height = 0;
-    int display = 0;
-    int steps = 0;
-    int mode = 0;
+    int id = 0;         // ID: the widget's parameter id
+    std::string type;   // TYPE: compared exactly with the type names
+    std::string name;   // NAME: the label; empty gives no label row
+    int width = 0;      // WIDTH: the control's width in pixels
+    int height = 0;     // HEIGHT: the control's height, without the label row
+    int display = 0;    // DISPLAY: number format of the value text (0 hexadecimal)
+    int steps = 0;      // STEPS: snapping of sliders and knobs
+    int mode = 0;       // MODE: trigger button (3), colour channels (0 RGB, other RGBA)
 };
 
 // Reads a widget's own keys (the OBJECT element is current) and adds it to the panel.
@@ -61,7 +59,7 @@ namespace {
 // TYPE -> builder, in the order the types are compared. The XY pad, points editor, files
 // chooser, matrix and scope have no widget class in this build: their elements are skipped.
 struct BuilderEntry {
-    const char* typeName;
+    const char* typeName;    // the TYPE text that selects this entry
     GuiWidgetBuilder build;  // null: not built
 };
 
@@ -96,18 +94,6 @@ void ofxGuiPanel::init(int id, const std::string& title, int x, int y, int frame
     setControlRegion(border, border, guiTruncateToInt(objWidth - border), guiTruncateToInt(objHeight - border));
 }
 
-int ofxGuiPanel::nextGap() { return (!children.empty() || !name.empty()) ? spacing : 0; }
-
-int ofxGuiPanel::nextWidgetY(int gap) { return guiTruncateToInt(objHeight - border + gap); }
-
-void ofxGuiPanel::appendWidget(ofxGuiObject* widget, int gap) {
-    children.push_back(widget);
-    int width = guiTruncateToInt(widget->objWidth);
-    if ((float)width > objWidth - 2 * border) objWidth = (float)(width + 2 * border);
-    objHeight += (float)guiTruncateToInt(widget->objHeight + gap);
-    setControlRegion(border, border, guiTruncateToInt(objWidth - border), guiTruncateToInt(objHeight - border));
-}
-
 void ofxGuiPanel::growToFit(int width, int height) {
     if ((float)width > objWidth - 2 * border) objWidth = (float)(width + 2 * border);
     objHeight += (float)height;
@@ -116,45 +102,25 @@ void ofxGuiPanel::growToFit(int width, int height) {
 
 ofxGuiSlider* ofxGuiPanel::addSlider(int id, const std::string& label, int width, int height, float min, float max,
                                      float value, int displayMode, int stepCount) {
-    int gap = nextGap();
-    ofxGuiSlider* widget = new ofxGuiSlider();
-    widget->init(id, label, border, nextWidgetY(gap), width, height, min, max, value, displayMode, stepCount);
-    appendWidget(widget, gap);
-    return widget;
+    return addWidget<ofxGuiSlider>(id, label, width, height, min, max, value, displayMode, stepCount);
 }
 
 ofxGuiKnob* ofxGuiPanel::addKnob(int id, const std::string& label, int width, int height, float min, float max,
                                  float value, int displayMode, int stepCount) {
-    int gap = nextGap();
-    ofxGuiKnob* widget = new ofxGuiKnob();
-    widget->init(id, label, border, nextWidgetY(gap), width, height, min, max, value, displayMode, stepCount);
-    appendWidget(widget, gap);
-    return widget;
+    return addWidget<ofxGuiKnob>(id, label, width, height, min, max, value, displayMode, stepCount);
 }
 
 ofxGuiButton* ofxGuiPanel::addButton(int id, const std::string& label, int width, int height, bool value, int mode) {
-    int gap = nextGap();
-    ofxGuiButton* widget = new ofxGuiButton();
-    widget->init(id, label, border, nextWidgetY(gap), width, height, value, mode);
-    appendWidget(widget, gap);
-    return widget;
+    return addWidget<ofxGuiButton>(id, label, width, height, value, mode);
 }
 
 ofxGuiColor* ofxGuiPanel::addColor(int id, const std::string& label, int width, int height, int mode, GuiRGBA colour) {
-    int gap = nextGap();
-    ofxGuiColor* widget = new ofxGuiColor();
-    widget->init(id, label, border, nextWidgetY(gap), width, height, mode, colour);
-    appendWidget(widget, gap);
-    return widget;
+    return addWidget<ofxGuiColor>(id, label, width, height, mode, colour);
 }
 
 ofxGuiSwitch* ofxGuiPanel::addSwitch(int id, const std::string& label, int width, int height, int min, int max,
                                      int value, const std::string* labels) {
-    int gap = nextGap();
-    ofxGuiSwitch* widget = new ofxGuiSwitch();
-    widget->init(id, label, border, nextWidgetY(gap), width, height, min, max, value, labels);
-    appendWidget(widget, gap);
-    return widget;
+    return addWidget<ofxGuiSwitch>(id, label, width, height, min, max, value, labels);
 }
 
 bool ofxGuiPanel::applyValue(int id, int task, void* data, int length) {

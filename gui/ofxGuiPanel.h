@@ -42,11 +42,18 @@ public:
     std::vector<ofxGuiObject*> children;   // widgets top to bottom; never deleted
 
 private:
-    // Where the next widget goes: x = border, y below the last one (and the title).
-    int nextGap();
-    int nextWidgetY(int gap);
-    // Appends a built widget and grows the panel around it.
-    void appendWidget(ofxGuiObject* widget, int gap);
+    // The pattern of every add operation: the widget's init gets (id, name) and the position the
+    // panel chooses, x = border and y below the last widget (and the title), then the values;
+    // the widget is appended and the panel grows around it.
+    template <class Widget, class... Values>
+    Widget* addWidget(int id, const std::string& label, Values... values) {
+        int gap = (!children.empty() || !name.empty()) ? spacing : 0;
+        Widget* widget = new Widget();
+        widget->init(id, label, border, guiTruncateToInt(objHeight - border + gap), values...);
+        children.push_back(widget);
+        growToFit(guiTruncateToInt(widget->objWidth), guiTruncateToInt(widget->objHeight + gap));
+        return widget;
+    }
 };
 
 // Returns 0; kept for callers of the toolkit that expect it.

@@ -1,37 +1,12 @@
 #pragma once
 // A horizontal bar holding one float between min and max, set by the absolute mouse position.
-#include "ofxGuiObject.h"
+#include "ofxGuiRangeWidget.h"
 
-// Snaps v to one of `steps` values spread over min..min + range (steps 0 or 1: unchanged).
-// nearest false: the slider's and knob's rule (+ 0.5, truncated); true: the radar's (rounded).
-// A range of 0 gives min.
-float guiSnapToSteps(float v, float min, float range, int steps, bool nearest);
-
-class ofxGuiSlider : public ofxGuiObject {
+class ofxGuiSlider : public ofxGuiRangeWidget {
 public:
     ofxGuiSlider();
 
-    void init(int parameterId, const std::string& name, int x, int y, int width, int height, float min, float max,
-              float value, int display, int steps);
-    void setValue(float v);                 // snapped, not clamped, no event
-    void setRange(float min, float max);
-    float valueToFraction(float v);         // (v - min) / range; 0 for a range of 0
-    float fractionToValue(float f);         // f * range + min
-
-    bool applyValue(int parameterId, int task, void* data, int length) override;
     void draw() override;
     bool mouseDragged(int x, int y, int button) override;
     bool mousePressed(int x, int y, int button) override;
-    bool mouseReleased(int x, int y, int button) override;
-    void afterLoad() override;
-    void writeLayout() override;
-
-    float value = 0;  // current value; the listener gets a pointer to it
-    float min = 0;    // lower bound
-    float max = 0;    // upper bound
-    float range = 0;  // max - min
-
-protected:
-    float snap(float v) { return guiSnapToSteps(v, min, range, steps, nearestSnapping); }
-    bool nearestSnapping = false;  // the radar rounds to the nearest step instead
 };

@@ -99,6 +99,11 @@ void countFrame() {
     firstFrameDrawn = true;
 }
 
+// Keys that only freeglut reports through the special-key callback (Num Lock, the keypad's
+// centre, Delete and the Shift, Control, Alt and Super keys on their own). Pressing Shift for a
+// capital would otherwise arrive as a key of its own before the letter.
+bool isModifierOnlySpecialKey(int key) { return key >= GLUT_KEY_NUM_LOCK && key <= GLUT_KEY_SUPER_R; }
+
 // True when name appears as a whole word in a space-separated extension list.
 bool hasExtensionToken(const char* list, const char* name) {
     if (!list) return false;
@@ -182,11 +187,11 @@ void keyboardUp(unsigned char key, int, int) {
 }
 
 void special(int key, int, int) {
-    if (currentApp) currentApp->keyPressed(key + OF_KEY_MODIFIER);
+    if (currentApp && !isModifierOnlySpecialKey(key)) currentApp->keyPressed(key + OF_KEY_MODIFIER);
 }
 
 void specialUp(int key, int, int) {
-    if (currentApp) currentApp->keyReleased(key + OF_KEY_MODIFIER);
+    if (currentApp && !isModifierOnlySpecialKey(key)) currentApp->keyReleased(key + OF_KEY_MODIFIER);
 }
 
 void mouse(int button, int state, int x, int y) {

@@ -13,6 +13,9 @@ constexpr int ellipsePoints = 22;       // polygon points of an ellipse
 constexpr int circlePoints = 32;        // polygon points of a circle
 constexpr float twoPi = 6.28318530717958647692f;
 
+// A colour channel limited to 0..255 (a value past either end is full or none, never wrapped).
+GLubyte colourByte(int value) { return (GLubyte)(value < 0 ? 0 : (value > 255 ? 255 : value)); }
+
 // A closed polygon around (x, y) with the given semi-axes: a fan when filled, a loop when not.
 void drawRoundShape(float x, float y, float radiusX, float radiusY, int points) {
     glBegin(fillShapes ? GL_TRIANGLE_FAN : GL_LINE_LOOP);
@@ -53,8 +56,10 @@ void ofSetupScreen() {
     glTranslatef(0.0f, -height, 0.0f);
 }
 
-void ofSetColor(int r, int g, int b) { glColor4ub((GLubyte)r, (GLubyte)g, (GLubyte)b, 255); }
-void ofSetColor(int r, int g, int b, int a) { glColor4ub((GLubyte)r, (GLubyte)g, (GLubyte)b, (GLubyte)a); }
+void ofSetColor(int r, int g, int b) { ofSetColor(r, g, b, 255); }
+void ofSetColor(int r, int g, int b, int a) {
+    glColor4ub(colourByte(r), colourByte(g), colourByte(b), colourByte(a));
+}
 
 void ofFill() { fillShapes = true; }
 void ofNoFill() { fillShapes = false; }

@@ -135,8 +135,12 @@ void ofTrueTypeFont::loadFont(const std::string& name, int size, bool antialiase
     }
     FT_Done_Face(face);
 
-    // Shelf packing: rows of glyphs left to right, a new row when one is full.
+    // Shelf packing: rows of glyphs left to right, a new row when one is full. The atlas is
+    // at least as wide as the widest glyph, so every glyph fits on a row of its own.
     atlasWidth = size >= 40 ? 2048 : (size >= 16 ? 1024 : 512);
+    for (int byte = firstGlyphByte; byte <= 255; ++byte) {
+        if (bitmaps[byte].width + 2 * atlasPadding > atlasWidth) atlasWidth = bitmaps[byte].width + 2 * atlasPadding;
+    }
     int penX = atlasPadding, penY = atlasPadding, rowHeight = 0;
     std::vector<int> placeX(256, 0), placeY(256, 0);
     for (int byte = firstGlyphByte; byte <= 255; ++byte) {
@@ -199,39 +203,44 @@ bool ofTrueTypeFont::uploadAtlas() const {
     return true;
 }
 
-bool ofTrueTypeFont::boundingBox(const std::string& text, float& left, float& top, float& right, float& bottom) const {
-    if (!loaded) return false;
-    bool any = false;
-    float penX = 0, baseline = 0;
+template <typename GlyphVisitor>
+void ofTrueTypeFont::layOut(const std::string& text, float x, float y, GlyphVisitor visit) const {
+    float penX = x, baseline = y;
     for (unsigned char byte : text) {
         if (byte == '\n') {
-            penX = 0;
+            penX = x;
             baseline += lineHeight;
             continue;
         }
         const Glyph& glyph = glyphs[byte];
         if (!glyph.present) {
+            // Blanks and bytes without a glyph only advance.
             penX += spaceAdvance;
             continue;
         }
-        if (glyph.width > 0 && glyph.height > 0) {
-            float glyphLeft = penX + glyph.left, glyphRight = glyphLeft + glyph.width;
-            float glyphTop = baseline - glyph.top, glyphBottom = glyphTop + glyph.height;
-            if (!any) {
-                left = glyphLeft;
-                right = glyphRight;
-                top = glyphTop;
-                bottom = glyphBottom;
-                any = true;
-            } else {
-                left = std::fmin(left, glyphLeft);
-                right = std::fmax(right, glyphRight);
-                top = std::fmin(top, glyphTop);
-                bottom = std::fmax(bottom, glyphBottom);
-            }
-        }
+        if (glyph.width > 0 && glyph.height > 0) visit(glyph, penX + glyph.left, baseline - glyph.top);
         penX += glyph.advance;
     }
+}
+
+bool ofTrueTypeFont::boundingBox(const std::string& text, float& left, float& top, float& right, float& bottom) const {
+    if (!loaded) return false;
+    bool any = false;
+    layOut(text, 0, 0, [&](const Glyph& glyph, float glyphLeft, float glyphTop) {
+        float glyphRight = glyphLeft + glyph.width, glyphBottom = glyphTop + glyph.height;
+        if (!any) {
+            left = glyphLeft;
+            right = glyphRight;
+            top = glyphTop;
+            bottom = glyphBottom;
+            any = true;
+        } else {
+            left = std::fmin(left, glyphLeft);
+            right = std::fmax(right, glyphRight);
+            top = std::fmin(top, glyphTop);
+            bottom = std::fmax(bottom, glyphBottom);
+        }
+    });
     return any;
 }
 
@@ -266,34 +275,20 @@ void ofTrueTypeFont::drawString(const std::string& text, float x, float y) const
     glBindTexture(GL_TEXTURE_2D, atlasTexture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBegin(GL_QUADS);
-    float penX = x, baseline = y;
-    for (unsigned char byte : text) {
-        if (byte == '\n') {
-            penX = x;
-            baseline += lineHeight;
-            continue;
-        }
-        const Glyph& glyph = glyphs[byte];
-        if (!glyph.present) {
-            penX += spaceAdvance;
-            continue;
-        }
-        if (glyph.width > 0 && glyph.height > 0) {
-            // Whole pixels keep the glyphs crisp.
-            float left = std::floor(penX + glyph.left + 0.5f);
-            float top = std::floor(baseline - glyph.top + 0.5f);
-            float right = left + glyph.width, bottom = top + glyph.height;
-            glTexCoord2f(glyph.u0, glyph.v0);
-            glVertex2f(left, top);
-            glTexCoord2f(glyph.u1, glyph.v0);
-            glVertex2f(right, top);
-            glTexCoord2f(glyph.u1, glyph.v1);
-            glVertex2f(right, bottom);
-            glTexCoord2f(glyph.u0, glyph.v1);
-            glVertex2f(left, bottom);
-        }
-        penX += glyph.advance;
-    }
+    layOut(text, x, y, [](const Glyph& glyph, float glyphLeft, float glyphTop) {
+        // Whole pixels keep the glyphs crisp.
+        float left = std::floor(glyphLeft + 0.5f);
+        float top = std::floor(glyphTop + 0.5f);
+        float right = left + glyph.width, bottom = top + glyph.height;
+        glTexCoord2f(glyph.u0, glyph.v0);
+        glVertex2f(left, top);
+        glTexCoord2f(glyph.u1, glyph.v0);
+        glVertex2f(right, top);
+        glTexCoord2f(glyph.u1, glyph.v1);
+        glVertex2f(right, bottom);
+        glTexCoord2f(glyph.u0, glyph.v1);
+        glVertex2f(left, bottom);
+    });
     glEnd();
 
     glBindTexture(GL_TEXTURE_2D, (GLuint)oldBinding);

@@ -41,6 +41,10 @@ public:
 private:
     void releaseAtlas();
     bool uploadAtlas() const;     // creates the atlas texture once a GL context exists
+    // Walks the text with its first baseline starting at (x, y): calls visit(glyph, left, top)
+    // with the bitmap's top-left corner for every glyph that has pixels.
+    template <typename GlyphVisitor>
+    void layOut(const std::string& text, float x, float y, GlyphVisitor visit) const;
     // Bounding box of the glyphs of text drawn with its first baseline at y = 0; false when none.
     bool boundingBox(const std::string& text, float& left, float& top, float& right, float& bottom) const;
 };

@@ -70,22 +70,27 @@ std::string ofToDataPath(const std::string& path) {
 
 void ofSetLogLevel(int level) { lowestPrintedLevel = level; }
 
-void ofLog(int level, const char* format, ...) {
-    if (level < lowestPrintedLevel) return;
-    std::fputs(levelPrefix(level), stdout);
-    va_list args;
-    va_start(args, format);
+namespace {
+// One whole line on standard output: the prefix, the formatted text, a line break.
+void printLine(const char* prefix, const char* format, va_list args) {
+    std::fputs(prefix, stdout);
     std::vfprintf(stdout, format, args);
-    va_end(args);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+}  // namespace
+
+void ofLog(int level, const char* format, ...) {
+    if (level < lowestPrintedLevel) return;
+    va_list args;
+    va_start(args, format);
+    printLine(levelPrefix(level), format, args);
+    va_end(args);
 }
 
 void ofLogPlain(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::vfprintf(stdout, format, args);
+    printLine("", format, args);
     va_end(args);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
 }

@@ -109,7 +109,7 @@ struct ofVideoPlayer::Impl {
     bool appliedPlaying = false;      // the pipeline was last set to PLAYING
     bool atEdge = false;              // a clip that does not loop ran out; holds edgePosition
     float edgePosition = 1.0f;        // 1 after playing forwards to the end, 0 after playing backwards
-    float lastSeekFraction = -2.0f;   // value of the last setPosition; repeated values do not seek again
+    float lastSeekFraction = -2.0f;   // where the clip was last sought while it has stayed paused since; -2 once it moved
     bool seekPending = false;         // a seek was issued and no position has been read since
     float seekTarget = 0.0f;          // where that seek goes
     int appliedVolume = 1;            // the volume given to playbin (1 = unity, playbin's default)
@@ -366,6 +366,7 @@ void ofVideoPlayer::sync() {
     if (wantPlaying != p.appliedPlaying) {
         gst_element_set_state(p.pipeline, wantPlaying ? GST_STATE_PLAYING : GST_STATE_PAUSED);
         p.appliedPlaying = wantPlaying;
+        if (wantPlaying) p.lastSeekFraction = -2.0f;  // the clip moves on from where it was sought
     }
 }
 
@@ -414,7 +415,9 @@ void ofVideoPlayer::setPosition(float fraction) {
     if (std::isnan(fraction)) fraction = 0.0f;
     fraction = std::min(1.0f, std::max(0.0f, fraction));
     sync();
-    if (fraction == impl->lastSeekFraction && !impl->atEdge) return;
+    // A paused clip already stands where the same value put it: an input holding its value frame
+    // after frame costs nothing then. A playing clip is sought every time, so a held value holds the frame.
+    if (fraction == impl->lastSeekFraction && !impl->appliedPlaying && !impl->atEdge) return;
     impl->lastSeekFraction = fraction;
     seekTo(fraction, impl->rate);
     sync();

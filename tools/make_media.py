@@ -9,6 +9,7 @@ Every encode is a separate process; they run in parallel, one per core.
 import colorsys
 import concurrent.futures
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -70,11 +71,12 @@ def clip_pipeline(path, props, seconds, width, height, audio):
         # A quiet tone, 0.1 s per buffer, as long as the picture.
         sound = ("audiotestsrc num-buffers=%d samplesperbuffer=4410 wave=sine freq=330 volume=0.2 "
                  "! audio/x-raw,rate=44100,channels=2,format=S16LE ! mux. " % (seconds * 10))
-    return "avimux name=mux ! filesink location=%s %s%s" % (path, video, sound)
+    return "avimux name=mux ! filesink location=%s %s%s" % (shlex.quote(path), video, sound)
 
 
 def run_gst(description):
-    args = ["gst-launch-1.0", "-q"] + description.split()
+    # Locations are shell-quoted in the description, so folders with blanks stay one argument.
+    args = ["gst-launch-1.0", "-q"] + shlex.split(description)
     result = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
     if result.returncode != 0:
         raise RuntimeError("gst-launch failed: %s\n%s" % (description, result.stdout.decode(errors="replace")))
@@ -149,7 +151,7 @@ def tone(path, wave, freq, seconds, encoder):
     # 0.1 s per buffer.
     src = ("audiotestsrc num-buffers=%d samplesperbuffer=4410 wave=%s freq=%d volume=0.4 "
            "! audio/x-raw,rate=44100,channels=2 ! audioconvert ! " % (seconds * 10, wave, freq))
-    run_gst(src + encoder + " ! filesink location=" + path)
+    run_gst(src + encoder + " ! filesink location=" + shlex.quote(path))
 
 
 WAV = "wavenc"

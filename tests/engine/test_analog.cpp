@@ -4,6 +4,7 @@
 #include "testApp.h"
 #include "binding_test_support.h"
 #include "gl_test_context.h"
+#include "media_fixtures.h"
 #include "ofAppRunner.h"
 #include "ofxGuiTypes.h"
 #include <gtest/gtest.h>
@@ -151,6 +152,101 @@ TEST_F(AnalogInputs, EveryNameConvertsAppliesAndPushes) {
         EXPECT_NEAR(c.state(*app), c.expectedState, kTolerance) << c.name << " at " << c.value;
         EXPECT_NEAR(widget(c.pushId), c.expectedPush, kTolerance) << c.name << " at " << c.value;
     }
+}
+
+// The whole conversion table, name by name: each moves its own widget to the converted value
+// and leaves every other widget an input can move where it was.
+TEST_F(AnalogInputs, EachOfTheSixtyTwoNamesMovesOnlyItsOwnWidget) {
+    struct NameCase {
+        std::string name;
+        int id;
+    };
+    std::vector<NameCase> names;
+    auto family = [&](const char* stem, int count, int firstId) {
+        for (int n = 1; n <= count; ++n) names.push_back({stem + std::to_string(n), firstId + n - 1});
+    };
+    family("layerSpeed", 4, 8);
+    family("layerOpacity", 8, 16);
+    family("layerVolume", 4, 40);
+    family("layerPlayhead", 4, 24);
+    family("timeStep", 4, 48);
+    family("timeBlink", 8, 56);
+    family("timePlayheadRandom", 4, 64);
+    family("timeColor", 5, 68);
+    names.push_back({"timeColor7", 74});
+    names.push_back({"timeColor", 75});
+    family("timeInvert", 5, 76);
+    names.push_back({"timeInvert7", 82});
+    names.push_back({"masterFader", 192});
+    family("layerComposite", 5, 84);
+    names.push_back({"layerComposite7", 90});
+    names.push_back({"textHorPos", 83});
+    names.push_back({"textVertPos", 193});
+    names.push_back({"lightPaintTime", 199});
+    names.push_back({"lightPaintStretchX", 200});
+    names.push_back({"lightPaintStretchY", 201});
+    names.push_back({"lightPaintStretchSpeed", 202});
+    ASSERT_EQ(names.size(), 62u);
+
+    const int knob = 700;
+    const double fraction = knob / 1023.0;
+    auto expectedPush = [&](const std::string& name) {
+        auto starts = [&](const char* stem) { return name.rfind(stem, 0) == 0; };
+        if (starts("layerSpeed")) return fraction * 5;
+        if (starts("layerVolume")) return fraction * 10;
+        if (starts("time")) return fraction * 480;
+        if (starts("layerComposite")) return 4.0;  // (int)(700 / 1023 x 7)
+        if (starts("masterFader") || starts("text")) return fraction * 100;
+        return fraction;  // opacities, playheads, light painting
+    };
+
+    std::vector<int> ids;
+    for (const bindingtest::Widget& w : analogWidgets()) ids.push_back(w.id);
+    for (const NameCase& c : names) {
+        SetUp();
+        std::vector<double> before;
+        for (int id : ids) before.push_back(widget(id));
+        applyInput(c.name, knob);
+        for (size_t k = 0; k < ids.size(); ++k) {
+            if (ids[k] == c.id) {
+                EXPECT_NEAR(widget(ids[k]), expectedPush(c.name), kTolerance) << c.name;
+            } else {
+                EXPECT_EQ(widget(ids[k]), before[k]) << c.name << " moved widget " << ids[k];
+            }
+        }
+    }
+}
+
+// Inputs on a playhead or a speed act on the layer's playing clip every poll.
+TEST_F(AnalogInputs, PlayheadAndSpeedInputsDriveThePlayingClip) {
+    REQUIRE_GL_CONTEXT();
+    const std::string dir = mediafix::makeScratchDir("analog");
+    ASSERT_FALSE(dir.empty());
+    const std::string clip = dir + "/clip.avi";
+    ASSERT_TRUE(mediafix::writeSolidClip(clip, 64, 48, 30, 10, 20, 200, 50));
+    for (int layer : {0, 2}) {
+        app->slotPlayers[layer].reset(1);
+        app->currentClip[layer] = 0;
+        ASSERT_TRUE(app->slotPlayers[layer].at(0)->loadMovie(clip));
+    }
+    ofVideoPlayer* layer1 = app->slotPlayers[0].at(0);
+    ofVideoPlayer* layer3 = app->slotPlayers[2].at(0);
+
+    app->analogInputName[0] = "layerPlayhead1";
+    app->analogInputName[1] = "layerSpeed3";
+    for (int i = 2; i < 6; ++i) app->analogInputName[i] = "none";
+    app->arduino.parser.analog[0] = 512;
+    app->arduino.parser.analog[1] = 1023;
+    for (int poll = 0; poll < 3; ++poll) {
+        app->pollArduino();
+        EXPECT_NEAR(layer1->getPosition(), 512.0 / 1023, 0.1) << "poll " << poll;
+    }
+    EXPECT_FLOAT_EQ(layer3->getSpeed(), 5.0f);
+    EXPECT_FLOAT_EQ(app->layerSpeed[2], 5.0f);
+    EXPECT_FLOAT_EQ(layer1->getSpeed(), 1.0f) << "layer 1's speed is not an input's";
+    app->slotPlayers[0].reset(0);
+    app->slotPlayers[2].reset(0);
+    mediafix::removeTree(dir);
 }
 
 TEST_F(AnalogInputs, TimerInputsLeaveTheTimeOfLastFiring) {

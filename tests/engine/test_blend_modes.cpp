@@ -1,28 +1,16 @@
 // The blend-mode table in both variants: the GL state each row leaves, and the colours each
 // mode gives on a known background for the image layer (layer variant) and the camera layer
 // (camera variant, fed by a solid-colour test source).
-#include "gl_test_context.h"
-#include "testApp.h"
-
-#include <gtest/gtest.h>
+#include "layer_fixture.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <unistd.h>
 
 using gltest::Pixel;
 using gltest::readPixel;
+using namespace layertest;
 
 namespace {
-
-constexpr int kOutX = 1024 + 320;  // a probe in the middle of the output region
-constexpr int kOutY = 240;
 
 // A colour as GL sees it, 0..1 per channel.
 struct Colour {
@@ -63,33 +51,8 @@ Colour fromBytes(int r, int g, int b, float a = 1.0f) {
 }
 
 void applyDefaults(testApp& app) {
-    app.outputWidth = 640;
-    app.outputHeight = 480;
-    app.screenMode = MainScreen;
-    app.previewMonitor = 0;
-    for (int i = 0; i < 8; ++i) {
-        app.layerOn[i] = -1;
-        app.layerOpacity[i] = 1.0f;
-        app.layerTint[0][i] = app.layerTint[1][i] = app.layerTint[2][i] = 1.0f;
-        app.layerComposite[i] = 0;
-        app.layerInvert[i] = -1;
-        app.layerFlags[i] = 0;
-    }
+    resetLayers(app, 0);
     app.textFont = 1;
-}
-
-void putPicture(testApp& app, int r, int g, int b) {
-    const int w = 32, h = 24;
-    std::vector<unsigned char> pixels((size_t)w * h * 3);
-    for (size_t i = 0; i < pixels.size(); i += 3) {
-        pixels[i] = (unsigned char)r;
-        pixels[i + 1] = (unsigned char)g;
-        pixels[i + 2] = (unsigned char)b;
-    }
-    app.images = std::make_unique<ofImage[]>(1);
-    app.images[0].setFromPixels(pixels.data(), w, h, OF_IMAGE_COLOR);
-    app.imageCount = 1;
-    app.currentImage = 0;
 }
 
 // A black frame with the output painted in the background colour, blending off and (ONE, ONE)
@@ -127,25 +90,10 @@ std::string rowName(const ::testing::TestParamInfo<ExpectedRow>& info) {
     return info.param.mode < 0 ? "minus" + std::to_string(-info.param.mode) : "mode" + std::to_string(info.param.mode);
 }
 
-GLint currentSource() {
-    GLint v = 0;
-    glGetIntegerv(GL_BLEND_SRC_RGB, &v);
-    return v;
-}
-
-GLint currentDestination() {
-    GLint v = 0;
-    glGetIntegerv(GL_BLEND_DST_RGB, &v);
-    return v;
-}
-
 class BlendRow : public ::testing::TestWithParam<ExpectedRow> {
 protected:
     void SetUp() override { REQUIRE_GL_CONTEXT(); }
-    void TearDown() override {
-        glDisable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ZERO);
-    }
+    void TearDown() override { restoreBlendState(); }
 };
 
 }  // namespace
@@ -175,8 +123,8 @@ TEST_P(BlendRow, SwitchesBlendingOnAndSetsTheRowsFunction) {
         EXPECT_TRUE(glIsEnabled(GL_BLEND)) << "variant " << variant;
         const GLint source = variant == LayerVariant ? (GLint)row.layerSource : (GLint)row.cameraSource;
         const GLint destination = variant == LayerVariant ? (GLint)row.layerDestination : (GLint)row.cameraDestination;
-        EXPECT_EQ(currentSource(), source) << "variant " << variant;
-        EXPECT_EQ(currentDestination(), destination) << "variant " << variant;
+        EXPECT_EQ(blendSource(), source) << "variant " << variant;
+        EXPECT_EQ(blendDestination(), destination) << "variant " << variant;
     }
 }
 
@@ -184,7 +132,7 @@ TEST_P(BlendRow, ImageLayerBlendsItsPictureOverTheBackground) {
     const ExpectedRow& row = GetParam();
     auto app = std::make_unique<testApp>();
     applyDefaults(*app);
-    putPicture(*app, 200, 80, 140);
+    putPicture(*app, 200, 80, 140, 32, 24);
     app->layerOn[6] = 1;
     app->layerComposite[6] = row.mode;
     app->layerOpacity[6] = 0.6f;  // only the rows that use the source alpha see it
@@ -209,10 +157,7 @@ protected:
         applyDefaults(*camera);
         camera->layerOn[4] = 1;
         camera->initCamera();
-        for (int i = 0; i < 500 && camera->grabber.getPixels() == nullptr; ++i) {
-            camera->grabCameraFrame();
-            if (camera->grabber.getPixels() == nullptr) usleep(10000);
-        }
+        waitForCameraPixels(*camera);
     }
     static void TearDownTestSuite() {
         delete camera;
@@ -226,10 +171,7 @@ protected:
         camera->layerOn[4] = 1;
         camera->lightPainting = false;
     }
-    void TearDown() override {
-        glDisable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ZERO);
-    }
+    void TearDown() override { restoreBlendState(); }
     static testApp* camera;
 };
 

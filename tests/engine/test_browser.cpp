@@ -1,4 +1,6 @@
-// The clip browser: page dots, cells, the hover preview, the progressive folder and page loads.
+// The clip browser: page dots, cells, the hover preview, the progressive folder and page loads
+// and their progress on the status line.
+// needs: test_data
 #include "engine_fixture.h"
 #include "gl_test_context.h"
 #include "testApp.h"
@@ -244,6 +246,92 @@ TEST(Browser, CellsPastTheLastClipAreGreyAndThePreviewFollowsThePointer) {
         app->mouseY = 220;
         app->drawBrowserSection();
         CHILD_CHECK(report, gltest::isNear(gltest::readPixel(94, 121), 0, 0, 0, 2));
+        return report.str();
+    });
+    EXPECT_CHILD_PASSED(result);
+}
+
+TEST(Browser, OnlyTheHoveredClipPlays) {
+    std::string root = makeBrowserData(3);
+    ChildResult result = runInChild(root, [] {
+        Report report;
+        testApp* app = startApp();
+        if (!app) return std::string("no GL context");
+        struct Hover {
+            int x, y;
+            int playing;  // the player that runs, -1 none
+        } hovers[] = {{10 + 30, 200 + 20, 0}, {10 + 70 * 2 + 30, 200 + 20, 2}, {500, 100, -1}, {10 + 70 + 30, 220, 1}};
+        for (const Hover& h : hovers) {
+            gltest::beginDirectFrame();
+            app->mouseX = h.x;
+            app->mouseY = h.y;
+            app->drawBrowserSection();
+            for (int i = 0; i < 3; ++i) {
+                float expected = i == h.playing ? 1.0f : 0.0f;
+                if (app->browserPlayers.at(i)->getSpeed() != expected) {
+                    report.text << "hover at " << h.x << "," << h.y << ": player " << i << " at speed "
+                                << app->browserPlayers.at(i)->getSpeed() << "\n";
+                }
+            }
+        }
+        // A hovered clip near its end starts again from the beginning.
+        ofVideoPlayer* first = app->browserPlayers.at(0);
+        first->setPosition(0.99f);
+        CHILD_CHECK(report, first->getPosition() > 0.975f);
+        gltest::beginDirectFrame();
+        app->mouseX = 10 + 30;
+        app->mouseY = 200 + 20;
+        app->drawBrowserSection();
+        CHILD_CHECK(report, first->getPosition() < 0.5f);
+        return report.str();
+    });
+    EXPECT_CHILD_PASSED(result);
+}
+
+TEST(Browser, StatusLineShowsTheLoadProgressWhileALoadRuns) {
+    std::string root = makeBrowserData(3, 1);
+    run("cp " + shellQuote(std::string(ONDALUZ_TEST_DATA) + "/verdana.ttf") + " " + shellQuote(root + "/data/"));
+    ChildResult result = runInChild(root, [] {
+        Report report;
+        testApp* app = startApp();
+        if (!app) return std::string("no GL context");
+        CHILD_CHECK(report, app->fontVerdana8.isLoaded());
+        // The line as the status line draws it, and the expected text drawn the same way.
+        auto sameAs = [app](const std::string& expected) {
+            gltest::beginDirectFrame();
+            app->drawStatusLine();
+            std::vector<gltest::Pixel> drawn;
+            for (int y = 748; y < 768; ++y)
+                for (int x = 0; x < 400; ++x) drawn.push_back(gltest::readPixel(x, y));
+            gltest::beginDirectFrame();
+            ofSetColor(180, 180, 180);
+            app->fontVerdana8.drawString(expected, 8, 764);
+            size_t i = 0, lit = 0;
+            for (int y = 748; y < 768; ++y) {
+                for (int x = 0; x < 400; ++x, ++i) {
+                    gltest::Pixel p = gltest::readPixel(x, y);
+                    if (!gltest::isNear(p, drawn[i].r, drawn[i].g, drawn[i].b, 0)) return false;
+                    lit += p.r > 0;
+                }
+            }
+            return lit > 0;
+        };
+        std::string rate = ofToString(ofGetFrameRate(), 0);
+        CHILD_CHECK(report, sameAs(rate));
+        for (int i = 0; i < app->videoFolderCount; ++i) {
+            if (app->videoFolderDir.getName(i) == "more0") app->currentClipFolder = i;
+        }
+        app->openClipFolder();
+        CHILD_CHECK_EQ(report, app->browserEntries, 10);
+        app->browserLoaded = 3;
+        CHILD_CHECK(report, sameAs(rate + "       loading clip 3 of 10."));
+        CHILD_CHECK(report, !sameAs(rate));
+        app->browserLoading = 0;
+        app->browserPage = 1;
+        app->requestBrowserPage();
+        CHILD_CHECK(report, sameAs(rate + "       loading clip 0 of 10."));
+        app->pageLoadRequest = 0;
+        CHILD_CHECK(report, sameAs(rate));
         return report.str();
     });
     EXPECT_CHILD_PASSED(result);

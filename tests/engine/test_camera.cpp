@@ -1,44 +1,22 @@
 // The camera layer on a GStreamer test source in place of a capture device: opening and its
 // console line, the negative built only from new frames, the mirror image, the previews, and
 // a camera that does not open.
-#include "gl_test_context.h"
-#include "testApp.h"
-
-#include <gtest/gtest.h>
+#include "layer_fixture.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <unistd.h>
 
 using gltest::Pixel;
 using gltest::readPixel;
+using namespace layertest;
 
 namespace {
 
-constexpr int kOutY = 120;  // a row in the colour bars of the test pattern
-constexpr int kPreviewProbeX = 191 + 80;
-constexpr int kPreviewProbeY = 61 + 60;
+constexpr int kBarsY = 120;  // a row in the colour bars of the test pattern
 
 void applyDefaults(testApp& app) {
-    app.outputWidth = 640;
-    app.outputHeight = 480;
-    app.screenMode = MainScreen;
-    app.previewMonitor = 1;
+    resetLayers(app, 1);
     app.selectedLayer = 1;
     app.textEditMode = -1;
-    for (int i = 0; i < 8; ++i) {
-        app.layerOn[i] = -1;
-        app.layerOpacity[i] = 1.0f;
-        app.layerTint[0][i] = app.layerTint[1][i] = app.layerTint[2][i] = 1.0f;
-        app.layerComposite[i] = 0;
-        app.layerInvert[i] = -1;
-        app.layerFlags[i] = 0;
-    }
 }
 
 // Grabs until a frame has arrived (bounded); true when one did.
@@ -51,18 +29,12 @@ bool waitForFrame(testApp& app) {
     return app.grabber.getPixels() != nullptr;
 }
 
-void startFrame() {
-    gltest::beginDirectFrame(0, 0, 0);
-    glDisable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-}
-
 // The colour of the camera frame at a fraction of its width, on the probe row.
 Pixel framePixel(testApp& app, float fraction) {
     const int w = app.grabber.getWidth();
     const int h = app.grabber.getHeight();
     const int x = std::min(w - 1, (int)(fraction * w));
-    const int y = (int)((float)kOutY / 480.0f * h);
+    const int y = (int)((float)kBarsY / 480.0f * h);
     const unsigned char* p = app.grabber.getPixels() + ((size_t)y * w + x) * 3;
     Pixel pixel;
     pixel.r = p[0];
@@ -71,19 +43,12 @@ Pixel framePixel(testApp& app, float fraction) {
     return pixel;
 }
 
-class Camera : public ::testing::Test {
+class Camera : public LayerFixture<applyDefaults> {
 protected:
     void SetUp() override {
-        REQUIRE_GL_CONTEXT();
         // 100 % colour bars: every column band has its own colour, so left and right differ.
         setenv("ONDALUZ_CAMERA_SOURCE", "videotestsrc is-live=true pattern=smpte100", 1);
-        app = std::make_unique<testApp>();
-        applyDefaults(*app);
-    }
-    void TearDown() override {
-        glDisable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ZERO);
-        app.reset();
+        LayerFixture::SetUp();
     }
     // Opens the camera as its first switch-on does and waits for a frame.
     void openCamera() {
@@ -91,7 +56,6 @@ protected:
         app->initCamera();
         ASSERT_TRUE(waitForFrame(*app)) << "the test source delivered no frame";
     }
-    std::unique_ptr<testApp> app;
 };
 
 }  // namespace
@@ -204,15 +168,15 @@ TEST_F(Camera, LiveNegativeAndMirrorPictures) {
     // Live picture.
     startFrame();
     app->compositeOutput();
-    EXPECT_TRUE(gltest::isNear(readPixel(1024 + 12, kOutY), left.r, left.g, left.b, 6)) << readPixel(1036, kOutY);
-    EXPECT_TRUE(gltest::isNear(readPixel(1024 + 627, kOutY), right.r, right.g, right.b, 6));
+    EXPECT_TRUE(gltest::isNear(readPixel(1024 + 12, kBarsY), left.r, left.g, left.b, 6)) << readPixel(1036, kBarsY);
+    EXPECT_TRUE(gltest::isNear(readPixel(1024 + 627, kBarsY), right.r, right.g, right.b, 6));
 
     // Mirror: left and right swap, and the mirror image holds the frame flipped.
     app->cameraMirror = 1;
     startFrame();
     app->compositeOutput();
-    EXPECT_TRUE(gltest::isNear(readPixel(1024 + 12, kOutY), right.r, right.g, right.b, 6)) << readPixel(1036, kOutY);
-    EXPECT_TRUE(gltest::isNear(readPixel(1024 + 627, kOutY), left.r, left.g, left.b, 6)) << readPixel(1651, kOutY);
+    EXPECT_TRUE(gltest::isNear(readPixel(1024 + 12, kBarsY), right.r, right.g, right.b, 6)) << readPixel(1036, kBarsY);
+    EXPECT_TRUE(gltest::isNear(readPixel(1024 + 627, kBarsY), left.r, left.g, left.b, 6)) << readPixel(1651, kBarsY);
     const int w = app->grabber.getWidth();
     ASSERT_EQ(app->cameraMirrorImage.width, w);
     ASSERT_EQ(app->cameraMirrorImage.height, app->grabber.getHeight());
@@ -231,21 +195,15 @@ TEST_F(Camera, LiveNegativeAndMirrorPictures) {
     app->grabCameraFrame();
     startFrame();
     app->compositeOutput();
-    EXPECT_TRUE(gltest::isNear(readPixel(1024 + 12, kOutY), right.r, right.g, right.b, 6)) << readPixel(1036, kOutY);
+    EXPECT_TRUE(gltest::isNear(readPixel(1024 + 12, kBarsY), right.r, right.g, right.b, 6)) << readPixel(1036, kBarsY);
 
     // Negative without the mirror.
     app->cameraMirror = 0;
-    bool rebuilt = false;
-    for (int i = 0; i < 200 && !rebuilt; ++i) {
-        usleep(10000);
-        app->grabCameraFrame();
-        rebuilt = app->grabber.isFrameNew();
-    }
-    ASSERT_TRUE(rebuilt) << "no new camera frame";
+    ASSERT_TRUE(waitForNewCameraFrame(*app)) << "no new camera frame";
     startFrame();
     app->compositeOutput();
-    EXPECT_TRUE(gltest::isNear(readPixel(1024 + 12, kOutY), 255 - left.r, 255 - left.g, 255 - left.b, 6))
-        << readPixel(1036, kOutY);
+    EXPECT_TRUE(gltest::isNear(readPixel(1024 + 12, kBarsY), 255 - left.r, 255 - left.g, 255 - left.b, 6))
+        << readPixel(1036, kBarsY);
 }
 
 TEST_F(Camera, TintAndBlendModeApplyOutsideAnExposure) {
@@ -258,8 +216,8 @@ TEST_F(Camera, TintAndBlendModeApplyOutsideAnExposure) {
     startFrame();
     app->compositeOutput();
     auto expected = [](int c) { return (int)(((c / 255.0f) * 0.5f) * ((c / 255.0f) * 0.5f) * 255.0f + 0.5f); };
-    EXPECT_TRUE(gltest::isNear(readPixel(1024 + 12, kOutY), expected(left.r), expected(left.g), expected(left.b), 4))
-        << readPixel(1036, kOutY) << " from " << left;
+    EXPECT_TRUE(gltest::isNear(readPixel(1024 + 12, kBarsY), expected(left.r), expected(left.g), expected(left.b), 4))
+        << readPixel(1036, kBarsY) << " from " << left;
 }
 
 TEST_F(Camera, PreferencesScreenPreviewsOnlyTheCamera) {

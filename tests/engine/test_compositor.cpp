@@ -1,74 +1,27 @@
 // The output compositor: layer order, opacity of layer 1, the blend state that carries from
 // layer to layer, tint, the 3D object, the text layer, the previews and the image thumbnail.
 // Scenes are built by setting testApp fields directly; pixels are read back from the surface.
-#include "gl_test_context.h"
-#include "media_fixtures.h"
+#include "layer_fixture.h"
 #include "ofxGui.h"
 #include "ofxGuiSlider.h"
-#include "testApp.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <unistd.h>
 
 using gltest::Pixel;
 using gltest::readPixel;
+using namespace layertest;
 
 namespace {
 
-constexpr int kOutX = 1024 + 320;  // a probe in the middle of the 640 x 480 output region
-constexpr int kOutY = 240;
-constexpr int kPreviewProbeX = 191 + 80;  // the middle of the preview area
-constexpr int kPreviewProbeY = 61 + 60;
 constexpr int kThumbProbeX = 823 + 32;  // the middle of the image thumbnail
 constexpr int kThumbProbeY = 414 + 24;
 
-// A scratch folder for the generated clips of this process, removed at exit.
-const std::string& scratchFolder() {
-    // Kept alive to the end of the process, so the clean-up at exit can still read it.
-    static const std::string* folder = [] {
-        auto* path = new std::string(mediafix::makeScratchDir("compositor"));
-        std::atexit([] { mediafix::removeTree(scratchFolder()); });
-        return path;
-    }();
-    return *folder;
-}
-
-// A generated MJPEG clip of one colour, made once per colour and size.
-std::string solidClip(int r, int g, int b, int w = 160, int h = 120) {
-    char name[128];
-    std::snprintf(name, sizeof name, "/solid_%02x%02x%02x_%dx%d.avi", r, g, b, w, h);
-    const std::string path = scratchFolder() + name;
-    if (mediafix::fileSize(path) > 0) return path;
-    if (!mediafix::writeSolidClip(path, w, h, 20, 10, (unsigned char)r, (unsigned char)g, (unsigned char)b)) return "";
-    return path;
-}
-
-// The engine's defaults of the fields the compositor reads.
+// The engine's defaults of the fields the compositor reads besides the layers'.
 void applyDefaults(testApp& app) {
-    app.outputWidth = 640;
-    app.outputHeight = 480;
-    app.screenMode = MainScreen;
-    app.previewMonitor = 1;
+    resetLayers(app, 1);
     app.masterFader = 0.0f;
-    for (int i = 0; i < 8; ++i) {
-        app.layerOn[i] = -1;
-        app.layerOpacity[i] = 1.0f;
-        app.layerTint[0][i] = app.layerTint[1][i] = app.layerTint[2][i] = 1.0f;
-        app.layerComposite[i] = 0;
-        app.layerInvert[i] = -1;
-        app.layerFlags[i] = 0;
-    }
     for (int i = 0; i < 4; ++i) {
         app.bank[i] = 0;
         app.layerSpeed[i] = 1.0f;
@@ -83,42 +36,6 @@ void applyDefaults(testApp& app) {
     app.model3DAxis = 0;
 }
 
-// Opens a clip as the playing clip of video layer 1..4 (bank 0) and waits for its first frame.
-bool putClip(testApp& app, int layer, const std::string& path) {
-    if (path.empty()) return false;
-    VideoSlot& slot = app.slotPlayers[layer - 1];
-    slot.reset(1);
-    app.currentClip[layer - 1] = 0;
-    ofVideoPlayer& player = slot.players[0];
-    if (!player.loadMovie(path)) return false;
-    for (int i = 0; i < 500 && player.getPixels() == nullptr; ++i) {
-        player.idleMovie();
-        if (player.getPixels() == nullptr) usleep(10000);
-    }
-    return player.getPixels() != nullptr;
-}
-
-// Gives the image layer one still picture of a single colour.
-void putPicture(testApp& app, int r, int g, int b, int w = 64, int h = 48) {
-    std::vector<unsigned char> pixels((size_t)w * h * 3);
-    for (size_t i = 0; i < pixels.size(); i += 3) {
-        pixels[i] = (unsigned char)r;
-        pixels[i + 1] = (unsigned char)g;
-        pixels[i + 2] = (unsigned char)b;
-    }
-    app.images = std::make_unique<ofImage[]>(1);
-    app.images[0].setFromPixels(pixels.data(), w, h, OF_IMAGE_COLOR);
-    app.imageCount = 1;
-    app.currentImage = 0;
-}
-
-// Starts a frame: black surface, pixel projection, blending off with the given function in force.
-void startFrame(GLenum source = GL_SRC_ALPHA, GLenum destination = GL_ONE_MINUS_SRC_ALPHA) {
-    gltest::beginDirectFrame(0, 0, 0);
-    glDisable(GL_BLEND);
-    glBlendFunc(source, destination);
-}
-
 // Paints a rectangle with blending off, leaving the blend function as it is.
 void paint(float x, float y, float w, float h, int r, int g, int b) {
     const GLboolean blending = glIsEnabled(GL_BLEND);
@@ -129,32 +46,7 @@ void paint(float x, float y, float w, float h, int r, int g, int b) {
     if (blending) glEnable(GL_BLEND);
 }
 
-GLint blendSource() {
-    GLint value = 0;
-    glGetIntegerv(GL_BLEND_SRC_RGB, &value);
-    return value;
-}
-
-GLint blendDestination() {
-    GLint value = 0;
-    glGetIntegerv(GL_BLEND_DST_RGB, &value);
-    return value;
-}
-
-class Compositor : public ::testing::Test {
-protected:
-    void SetUp() override {
-        REQUIRE_GL_CONTEXT();
-        app = std::make_unique<testApp>();
-        applyDefaults(*app);
-    }
-    void TearDown() override {
-        glDisable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ZERO);
-        app.reset();
-    }
-    std::unique_ptr<testApp> app;
-};
+using Compositor = LayerFixture<applyDefaults>;
 
 }  // namespace
 

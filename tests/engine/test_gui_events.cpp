@@ -335,6 +335,53 @@ TEST(GuiEventWrongTask, RowsWithoutAPlayingClipStillRunTheirPlayerStepSafely) {
     EXPECT_EQ(fingerprint(*app), before);
 }
 
+// ----- rows that act on the Tramova sound rows -----
+
+TEST(GuiEventSoundRows, VolumeAndPanReachOnlyTheRowsPlayingSound) {
+    auto app = makeEngine();
+    app->playingSound[0] = 2;
+    app->playingSound[1] = 4;
+    app->tramovaMasterVolume = 80.0f;
+    sendFloat(*app, 182, 50.0f);   // row 1: 0.5 x 80 / 100
+    sendFloat(*app, 185, 25.0f);   // row 2: 0.25 x 80 / 100
+    sendFloat(*app, 183, 0.25f);
+    sendFloat(*app, 186, 0.75f);
+    EXPECT_FLOAT_EQ(app->audioRowPlayers[0][2].volume, 0.4f);
+    EXPECT_FLOAT_EQ(app->audioRowPlayers[1][4].volume, 0.2f);
+    EXPECT_FLOAT_EQ(app->audioRowPlayers[0][2].pan, 0.25f);
+    EXPECT_FLOAT_EQ(app->audioRowPlayers[1][4].pan, 0.75f);
+    for (int row = 0; row < 2; ++row) {
+        for (int index = 0; index < 5; ++index) {
+            if ((row == 0 && index == 2) || (row == 1 && index == 4)) continue;
+            EXPECT_FLOAT_EQ(app->audioRowPlayers[row][index].volume, 1.0f) << "row " << row << " sound " << index;
+            EXPECT_FLOAT_EQ(app->audioRowPlayers[row][index].pan, 0.5f) << "row " << row << " sound " << index;
+        }
+    }
+}
+
+TEST(GuiEventSoundRows, MasterVolumeReappliesTheRowVolumesUnderEveryTask) {
+    auto app = makeEngine();
+    app->playingSound[0] = 1;
+    app->playingSound[1] = 3;
+    app->rowVolume[0] = 0.5f;
+    app->rowVolume[1] = 1.0f;
+    sendFloat(*app, 188, 50.0f);
+    EXPECT_FLOAT_EQ(app->tramovaMasterVolume, 50.0f);
+    EXPECT_FLOAT_EQ(app->audioRowPlayers[0][1].volume, 0.25f);
+    EXPECT_FLOAT_EQ(app->audioRowPlayers[1][3].volume, 0.5f);
+
+    // Another task code stores no master but applies the stored volumes again.
+    app->rowVolume[0] = 1.0f;
+    sendInt(*app, 188, 7);
+    EXPECT_FLOAT_EQ(app->tramovaMasterVolume, 50.0f);
+    EXPECT_FLOAT_EQ(app->audioRowPlayers[0][1].volume, 0.5f);
+
+    // A row whose playing index lies outside 0..4 has no sound to set.
+    app->playingSound[1] = 5;
+    sendFloat(*app, 188, 100.0f);
+    EXPECT_FLOAT_EQ(app->audioRowPlayers[0][1].volume, 1.0f);
+}
+
 // ----- rows that need a GL context -----
 
 TEST(GuiEventOutputResolution, ChoosesFromTheTableAndReallocatesTheScreenGrab) {
@@ -422,6 +469,18 @@ TEST_F(GuiEventClipRows, PlayheadRowsSeekAndStoreNothing) {
     sendFloat(*app, 24, 0.5f);
     EXPECT_NEAR(layer1->getPosition(), 0.5, 0.1);
     EXPECT_EQ(fingerprint(*app), before);
+}
+
+TEST_F(GuiEventClipRows, PositionRowsSeekTheirGridCellOnly) {
+    // Id 131 is gridA cell 19 (column 4, row 3); id 143 is gridB cell 5 (column 2, row 1).
+    for (int cell : {18, 19}) ASSERT_TRUE(app->gridAPlayers[cell].loadMovie(clip));
+    for (int cell : {4, 5}) ASSERT_TRUE(app->gridBPlayers[cell].loadMovie(clip));
+    sendFloat(*app, 131, 0.5f);
+    sendFloat(*app, 143, 0.75f);
+    EXPECT_NEAR(app->gridAPlayers[19].getPosition(), 0.5, 0.1);
+    EXPECT_NEAR(app->gridBPlayers[5].getPosition(), 0.75, 0.1);
+    EXPECT_NEAR(app->gridAPlayers[18].getPosition(), 0.0, 0.05) << "the neighbouring cell stays";
+    EXPECT_NEAR(app->gridBPlayers[4].getPosition(), 0.0, 0.05) << "the neighbouring cell stays";
 }
 
 TEST_F(GuiEventClipRows, GridSpeedReachesOnlyThatGridsPlayingCell) {

@@ -1,50 +1,25 @@
 // Light painting: the exposure cycle on a controlled clock, the screen copy into the grab
 // texture, the accumulated stretch and every place that snaps it back, and the drawing of the
 // camera layer during an exposure.
-#include "gl_test_context.h"
-#include "testApp.h"
-
-#include <gtest/gtest.h>
+#include "layer_fixture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <unistd.h>
 
 using gltest::Pixel;
 using gltest::readPixel;
+using namespace layertest;
 
 namespace {
 
 constexpr uint64_t kFrameMs = 16;  // one update of the runner
 
 void applyDefaults(testApp& app) {
-    app.outputWidth = 640;
-    app.outputHeight = 480;
-    app.screenMode = MainScreen;
-    app.previewMonitor = 1;
+    resetLayers(app, 1);
     app.selectedLayer = 1;
     app.textEditMode = -1;
-    for (int i = 0; i < 8; ++i) {
-        app.layerOn[i] = -1;
-        app.layerOpacity[i] = 1.0f;
-        app.layerTint[0][i] = app.layerTint[1][i] = app.layerTint[2][i] = 1.0f;
-        app.layerComposite[i] = 0;
-        app.layerInvert[i] = -1;
-        app.layerFlags[i] = 0;
-    }
     app.screenGrabTexture.allocate(640, 480, GL_RGB);
-}
-
-void startFrame() {
-    gltest::beginDirectFrame(0, 0, 0);
-    glDisable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 // Paints the output region (as a drawn frame would leave it) and copies it in as an update does.
@@ -98,20 +73,12 @@ Cycle runCycle(testApp& app, uint64_t from, uint64_t to) {
     return cycle;
 }
 
-class LightPainting : public ::testing::Test {
+class LightPainting : public LayerFixture<applyDefaults> {
 protected:
-    void SetUp() override {
-        REQUIRE_GL_CONTEXT();
-        app = std::make_unique<testApp>();
-        applyDefaults(*app);
-    }
     void TearDown() override {
-        glDisable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ZERO);
         ofSetGlutElapsedTimeSource(nullptr);
-        app.reset();
+        LayerFixture::TearDown();
     }
-    std::unique_ptr<testApp> app;
 };
 
 }  // namespace
@@ -408,16 +375,13 @@ class ExposureDrawing : public LightPainting {
 protected:
     void SetUp() override {
         LightPainting::SetUp();
+        if (HasFatalFailure()) return;
         setenv("ONDALUZ_CAMERA_SOURCE", "videotestsrc is-live=true pattern=solid-color foreground-color=0xffb45a28", 1);
         app->layerOn[4] = 1;
         ::testing::internal::CaptureStdout();
         app->initCamera();
         ::testing::internal::GetCapturedStdout();
-        for (int i = 0; i < 500 && app->grabber.getPixels() == nullptr; ++i) {
-            app->grabCameraFrame();
-            if (app->grabber.getPixels() == nullptr) usleep(10000);
-        }
-        ASSERT_NE(app->grabber.getPixels(), nullptr);
+        ASSERT_TRUE(waitForCameraPixels(*app));
         live = app->grabber.getPixels();
     }
     // src x src + acc x acc per channel (bytes).
@@ -449,13 +413,7 @@ TEST_F(ExposureDrawing, LivePictureBlendsOverTheAccumulatedOneWhateverModeAndOpa
 
 TEST_F(ExposureDrawing, NegativeDuringAnExposureAlsoReachesThePreview) {
     app->layerInvert[4] = 1;
-    bool rebuilt = false;
-    for (int i = 0; i < 200 && !rebuilt; ++i) {
-        usleep(10000);
-        app->grabCameraFrame();
-        rebuilt = app->grabber.isFrameNew();
-    }
-    ASSERT_TRUE(rebuilt) << "no new camera frame";
+    ASSERT_TRUE(waitForNewCameraFrame(*app)) << "no new camera frame";
     captureOutputOf(*app, 50, 50, 50);
     app->lightPainting = true;
     startFrame();

@@ -1,81 +1,22 @@
 // Negatives of video frames and still pictures: inverted colours, the right way up, buffers that
 // grow to the frame, and grey and RGBA pictures read by their own channel count.
-#include "gl_test_context.h"
-#include "media_fixtures.h"
-#include "testApp.h"
+#include "layer_fixture.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <unistd.h>
 
 using gltest::Pixel;
 using gltest::readPixel;
+using namespace layertest;
 
 namespace {
 
-constexpr int kOutX = 1024 + 320;
-constexpr int kOutY = 240;
-constexpr int kPreviewProbeX = 191 + 80;
-constexpr int kPreviewProbeY = 61 + 60;
-
-const std::string& scratchFolder() {
-    // Kept alive to the end of the process, so the clean-up at exit can still read it.
-    static const std::string* folder = [] {
-        auto* path = new std::string(mediafix::makeScratchDir("negative"));
-        std::atexit([] { mediafix::removeTree(scratchFolder()); });
-        return path;
-    }();
-    return *folder;
-}
-
-// A generated MJPEG clip of one colour, made once per colour and size.
-std::string solidClip(int r, int g, int b, int w, int h) {
-    char name[128];
-    std::snprintf(name, sizeof name, "/solid_%02x%02x%02x_%dx%d.avi", r, g, b, w, h);
-    const std::string path = scratchFolder() + name;
-    if (mediafix::fileSize(path) > 0) return path;
-    if (!mediafix::writeSolidClip(path, w, h, 10, 10, (unsigned char)r, (unsigned char)g, (unsigned char)b)) return "";
-    return path;
-}
-
 void applyDefaults(testApp& app) {
-    app.outputWidth = 640;
-    app.outputHeight = 480;
-    app.screenMode = MainScreen;
-    app.previewMonitor = 1;
-    for (int i = 0; i < 8; ++i) {
-        app.layerOn[i] = -1;
-        app.layerOpacity[i] = 1.0f;
-        app.layerTint[0][i] = app.layerTint[1][i] = app.layerTint[2][i] = 1.0f;
-        app.layerComposite[i] = 0;
-        app.layerInvert[i] = -1;
-        app.layerFlags[i] = 0;
-    }
+    resetLayers(app, 1);
     // As set-up leaves them: sized to the output.
     app.videoNegativeBuffer.assign((size_t)640 * 480 * 3, 0);
     app.imageNegativeBuffer.assign((size_t)640 * 480 * 3, 0);
-}
-
-bool putClip(testApp& app, int layer, const std::string& path) {
-    if (path.empty()) return false;
-    VideoSlot& slot = app.slotPlayers[layer - 1];
-    slot.reset(1);
-    app.currentClip[layer - 1] = 0;
-    ofVideoPlayer& player = slot.players[0];
-    if (!player.loadMovie(path)) return false;
-    for (int i = 0; i < 500 && player.getPixels() == nullptr; ++i) {
-        player.idleMovie();
-        if (player.getPixels() == nullptr) usleep(10000);
-    }
-    return player.getPixels() != nullptr;
 }
 
 // A picture whose top half and bottom half differ, with 1, 3 or 4 channels.
@@ -93,31 +34,12 @@ void putTwoTonePicture(testApp& app, int channels, const unsigned char top[4], c
     app.currentImage = 0;
 }
 
-void startFrame() {
-    gltest::beginDirectFrame(0, 0, 0);
-    glDisable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-}
-
-class Negative : public ::testing::Test {
-protected:
-    void SetUp() override {
-        REQUIRE_GL_CONTEXT();
-        app = std::make_unique<testApp>();
-        applyDefaults(*app);
-    }
-    void TearDown() override {
-        glDisable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ZERO);
-        app.reset();
-    }
-    std::unique_ptr<testApp> app;
-};
+using Negative = LayerFixture<applyDefaults>;
 
 }  // namespace
 
 TEST_F(Negative, VideoLayerShowsTheInvertedFrameAtTheOutputAndThePreview) {
-    ASSERT_TRUE(putClip(*app, 1, solidClip(200, 60, 20, 160, 120)));
+    ASSERT_TRUE(putClip(*app, 1, solidClip(200, 60, 20, 160, 120, 10)));
     app->layerOn[0] = 1;
     app->layerInvert[0] = 1;
     startFrame();
@@ -136,7 +58,7 @@ TEST_F(Negative, NegativeBufferGrowsToAFrameLargerThanTheOutput) {
         int w, h;
     };
     for (Case c : {Case{1280, 720}, Case{854, 480}, Case{318, 240}}) {
-        ASSERT_TRUE(putClip(*app, 2, solidClip(10, 250, 100, c.w, c.h))) << c.w << " x " << c.h;
+        ASSERT_TRUE(putClip(*app, 2, solidClip(10, 250, 100, c.w, c.h, 10))) << c.w << " x " << c.h;
         app->layerOn[1] = 1;
         app->layerInvert[1] = 1;
         startFrame();
@@ -156,7 +78,7 @@ TEST_F(Negative, NegativeBufferGrowsToAFrameLargerThanTheOutput) {
 }
 
 TEST_F(Negative, TheTextureIsReallocatedOnlyWhenTheFrameSizeChanges) {
-    ASSERT_TRUE(putClip(*app, 1, solidClip(100, 100, 100, 160, 120)));
+    ASSERT_TRUE(putClip(*app, 1, solidClip(100, 100, 100, 160, 120, 10)));
     app->layerOn[0] = 1;
     app->layerInvert[0] = 1;
     startFrame();
@@ -239,4 +161,65 @@ TEST_F(Negative, APictureLargerThanTheOutputGrowsTheBuffer) {
     app->compositeOutput();
     EXPECT_GE(app->imageNegativeBuffer.size(), (size_t)1500 * 900 * 3);
     EXPECT_TRUE(gltest::isNear(readPixel(kOutX, kOutY), 255, 255, 255, 1));
+}
+
+TEST_F(Negative, TwoVideoLayersShareOneTextureAndEachShowsItsOwnNegative) {
+    ASSERT_TRUE(putClip(*app, 1, solidClip(200, 60, 20, 160, 120, 10)));
+    ASSERT_TRUE(putClip(*app, 2, solidClip(20, 120, 250, 160, 120, 10)));
+    app->layerOn[0] = 1;
+    app->layerInvert[0] = 1;
+    app->layerOn[1] = 1;
+    app->layerInvert[1] = 1;
+    app->layerComposite[1] = 1;  // (GL_SRC_COLOR, GL_ONE): layer 2's negative squared, added to layer 1's
+    app->previewMonitor = 0;
+    const unsigned char* one = app->playingClip(0)->getPixels();
+    const unsigned char* two = app->playingClip(1)->getPixels();
+    auto expected = [&](int ch) {
+        const float n1 = (255 - one[ch]) / 255.0f;
+        const float n2 = (255 - two[ch]) / 255.0f;
+        return (int)std::lround(std::min(1.0f, n2 * n2 + n1) * 255.0f);
+    };
+    // Several frames: each layer refills the texture that the other layer left.
+    for (int frame = 0; frame < 3; ++frame) {
+        startFrame();
+        app->compositeOutput();
+        const Pixel out = readPixel(kOutX, kOutY);
+        EXPECT_TRUE(gltest::isNear(out, expected(0), expected(1), expected(2), 3)) << "frame " << frame << ": " << out;
+    }
+    // Layer 1 alone, drawn after layer 2 had filled the texture, shows its own negative again.
+    app->layerOn[1] = -1;
+    startFrame();
+    app->compositeOutput();
+    const Pixel alone = readPixel(kOutX, kOutY);
+    EXPECT_TRUE(gltest::isNear(alone, 255 - one[0], 255 - one[1], 255 - one[2], 2)) << alone;
+}
+
+TEST_F(Negative, PictureNegativeFollowsTheCurrentPictureFrameAfterFrame) {
+    // Pictures of the same size: the texture is kept, only its contents change.
+    putPictures(*app, {{10, 20, 30}, {200, 150, 100}}, 40, 30);
+    app->layerOn[6] = 1;
+    app->layerInvert[6] = 1;
+    app->previewMonitor = 0;
+    struct Step {
+        int picture;
+        int r, g, b;  // the negative expected at the output
+    };
+    for (Step step : {Step{0, 245, 235, 225}, Step{0, 245, 235, 225}, Step{1, 55, 105, 155}, Step{1, 55, 105, 155},
+                      Step{0, 245, 235, 225}}) {
+        app->currentImage = step.picture;
+        startFrame();
+        app->compositeOutput();
+        const Pixel out = readPixel(kOutX, kOutY);
+        EXPECT_TRUE(gltest::isNear(out, step.r, step.g, step.b, 2)) << "picture " << step.picture << ": " << out;
+        EXPECT_EQ(app->imageNegativeBuffer[0], 255 - app->images[step.picture].getPixels()[0]);
+    }
+    // Switching the negative off and on again shows the picture, then its negative.
+    app->layerInvert[6] = -1;
+    startFrame();
+    app->compositeOutput();
+    EXPECT_TRUE(gltest::isNear(readPixel(kOutX, kOutY), 10, 20, 30, 2)) << readPixel(kOutX, kOutY);
+    app->layerInvert[6] = 1;
+    startFrame();
+    app->compositeOutput();
+    EXPECT_TRUE(gltest::isNear(readPixel(kOutX, kOutY), 245, 235, 225, 2)) << readPixel(kOutX, kOutY);
 }

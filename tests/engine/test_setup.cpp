@@ -1,6 +1,9 @@
-// Set-up: the state right after set-up, where the slots' clips come from, and the splash frames.
+// Set-up: the state right after set-up, where the slots' clips come from, the picture and font
+// tables, the splash frames and the forwarding of drags and releases.
+// needs: test_data
 #include "engine_fixture.h"
 #include "gl_test_context.h"
+#include "ofxGui.h"
 #include "testApp.h"
 
 #include <set>
@@ -230,6 +233,146 @@ TEST(Setup, ReleaseAndDragReachTheGuiWithoutCrashing) {
             app->nextTextFont();
         }
         CHILD_CHECK_EQ(report, app->textFont, 2);  // 1 -> 2 .. 6 -> 1 (7 wraps), seven steps
+        return report.str();
+    });
+    EXPECT_CHILD_PASSED(result);
+}
+
+// Every interface picture member holds the file of its name: each file gets its own width.
+TEST(Setup, EachPictureMemberHoldsTheFileOfItsName) {
+    std::string root = makeSetupData();
+    static const char* const stems[] = {
+        "interface",         "interfaceTR",          "interfaceLayers",       "interfaceNeutralLayers", "layerOutlineA",
+        "layerOutlineB",     "splashScreen",         "helpScreen_Port",       "helpScreen_Eng",         "prefScreen_Port",
+        "prefScreen_Eng",    "iconMain",             "iconFolder",            "iconRandom",             "iconAudio",
+        "iconLightPaintOn",  "iconLightPaintOff",    "iconLightPaintFeedOn",  "iconLightPaintFeedOff",  "iconMirrorOn",
+        "iconMirrorOff",     "iconTramova",          "iconHelp",              "iconAudioFile",          "iconPageActive",
+        "iconPageNotActive", "TRiconPlay"};
+    for (int i = 0; i < 27; ++i) {
+        writePicture(root + "/data/interface/" + stems[i] + ".png", 10 + i, 4, "#808080");
+    }
+    ChildResult result = runInChild(root, [] {
+        Report report;
+        if (!gltest::ensureContext()) return std::string("no GL context");
+        testApp* app = new testApp();
+        ofRunAppForTesting(app);
+        const ofImage* members[] = {
+            &app->interface,         &app->interfaceTR,          &app->interfaceLayers,      &app->interfaceNeutralLayers,
+            &app->layerOutlineA,     &app->layerOutlineB,        &app->splashScreen,         &app->helpScreen_Port,
+            &app->helpScreen_Eng,    &app->prefScreen_Port,      &app->prefScreen_Eng,       &app->iconMain,
+            &app->iconFolder,        &app->iconRandom,           &app->iconAudio,            &app->iconLightPaintOn,
+            &app->iconLightPaintOff, &app->iconLightPaintFeedOn, &app->iconLightPaintFeedOff, &app->iconMirrorOn,
+            &app->iconMirrorOff,     &app->iconTramova,          &app->iconHelp,             &app->iconAudioFile,
+            &app->iconPageActive,    &app->iconPageNotActive,    &app->TRiconPlay};
+        for (int i = 0; i < 27; ++i) {
+            if (members[i]->getWidth() != 10 + i) {
+                report.text << stems[i] << " holds a picture " << members[i]->getWidth() << " wide\n";
+            }
+        }
+        return report.str();
+    });
+    EXPECT_CHILD_PASSED(result);
+}
+
+// Every font member holds its file at its size, and only the first is drawn without antialiasing.
+TEST(Setup, EachFontMemberHoldsItsFileAtItsSize) {
+    std::string root = makeSetupData();
+    run("cp " + shellQuote(ONDALUZ_TEST_DATA) + "/*.ttf " + shellQuote(root + "/data/"));
+    ChildResult result = runInChild(root, [] {
+        Report report;
+        if (!gltest::ensureContext()) return std::string("no GL context");
+        testApp* app = new testApp();
+        ofRunAppForTesting(app);
+        struct Font {
+            const ofTrueTypeFont* member;
+            const char* file;
+            int size;
+            bool antialiased;
+        } fonts[] = {{&app->fontVerdana8, "verdana.ttf", 8, false},    {&app->fontVerdana11, "verdana.ttf", 11, true},
+                     {&app->fontArial18, "arial.ttf", 18, true},       {&app->fontArial64, "arial.ttf", 64, true},
+                     {&app->fontAriblk18, "ariblk.ttf", 18, true},     {&app->fontAriblk48, "ariblk.ttf", 48, true},
+                     {&app->fontAriblk64, "ariblk.ttf", 64, true},     {&app->fontAriblk72, "ariblk.ttf", 72, true},
+                     {&app->fontAsimov18, "asimov.ttf", 18, true},     {&app->fontAsimov64, "asimov.ttf", 64, true},
+                     {&app->fontGoodtime18, "goodtime.ttf", 18, true}, {&app->fontGoodtime64, "goodtime.ttf", 64, true},
+                     {&app->fontGreek18, "greek.ttf", 18, true},       {&app->fontGreek64, "greek.ttf", 64, true},
+                     {&app->fontSteppes18, "steppes.ttf", 18, true},   {&app->fontSteppes64, "steppes.ttf", 64, true},
+                     {&app->fontTimesbd18, "timesbd.ttf", 18, true},   {&app->fontTimesbd64, "timesbd.ttf", 64, true}};
+        const std::string sample = "Wgm0A";
+        for (const Font& f : fonts) {
+            ofTrueTypeFont reference;
+            reference.loadFont(f.file, f.size, f.antialiased, true, false);
+            CHILD_CHECK(report, f.member->isLoaded());
+            if (f.member->stringWidth(sample) != reference.stringWidth(sample) ||
+                f.member->stringHeight(sample) != reference.stringHeight(sample)) {
+                report.text << f.file << " " << f.size << ": the member measures " << f.member->stringWidth(sample)
+                            << " x " << f.member->stringHeight(sample) << ", the file " << reference.stringWidth(sample)
+                            << " x " << reference.stringHeight(sample) << "\n";
+            }
+        }
+        // The 8-point font draws pure white or black pixels; the 11-point font has grey edges.
+        auto greyPixels = [](const ofTrueTypeFont& font) {
+            gltest::beginDirectFrame();
+            glDisable(GL_BLEND);
+            ofSetColor(255, 255, 255);
+            font.drawString("WWWWMMMM", 20, 40);
+            int grey = 0;
+            for (int y = 20; y < 44; ++y) {
+                for (int x = 20; x < 120; ++x) {
+                    gltest::Pixel p = gltest::readPixel(x, y);
+                    grey += p.r > 20 && p.r < 235;
+                }
+            }
+            return grey;
+        };
+        CHILD_CHECK_EQ(report, greyPixels(app->fontVerdana8), 0);
+        CHILD_CHECK(report, greyPixels(app->fontVerdana11) > 0);
+        return report.str();
+    });
+    EXPECT_CHILD_PASSED(result);
+}
+
+// A panel that records the drags and releases the manager hands it.
+struct RecordingPanel : ofxGuiPanel {
+    int dragX = -1, dragY = -1, dragButton = -1;           // the last drag
+    int releaseX = -1, releaseY = -1, releaseButton = -1;  // the last release
+    bool mouseDragged(int x, int y, int button) override {
+        dragX = x;
+        dragY = y;
+        dragButton = button;
+        return false;
+    }
+    bool mouseReleased(int x, int y, int button) override {
+        releaseX = x;
+        releaseY = y;
+        releaseButton = button;
+        return false;
+    }
+};
+
+TEST(Setup, DragsReachTheGuiAsTheyComeAndReleasesAtTheStoredPointerWithButtonZero) {
+    std::string root = makeSetupData();
+    ChildResult result = runInChild(root, [] {
+        Report report;
+        if (!gltest::ensureContext()) return std::string("no GL context");
+        testApp* app = new testApp();
+        ofRunAppForTesting(app);
+        ofStepFrameForTesting();
+        CHILD_CHECK(report, app->gui != nullptr);
+        if (!app->gui) return report.str();
+        RecordingPanel* panel = new RecordingPanel();  // never deleted, like every GUI object
+        app->gui->panels.insert(app->gui->panels.begin(), panel);
+        app->gui->setActive(true);
+        app->mouseDragged(120, 110, 2);
+        CHILD_CHECK_EQ(report, panel->dragX, 120);
+        CHILD_CHECK_EQ(report, panel->dragY, 110);
+        CHILD_CHECK_EQ(report, panel->dragButton, 2);
+        app->mouseX = 300;
+        app->mouseY = 400;
+        app->mouseReleased(500, 600, 2);
+        CHILD_CHECK_EQ(report, panel->releaseX, 300);
+        CHILD_CHECK_EQ(report, panel->releaseY, 400);
+        CHILD_CHECK_EQ(report, panel->releaseButton, 0);
+        app->gui->panels.erase(app->gui->panels.begin());
         return report.str();
     });
     EXPECT_CHILD_PASSED(result);

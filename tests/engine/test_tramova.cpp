@@ -262,3 +262,43 @@ TEST(Tramova, ScreenShowsThumbnailsFocusAndRegions) {
     });
     EXPECT_CHILD_PASSED(result);
 }
+
+TEST(Tramova, AFailedLoadLeavesTheCellOrSoundAsItWas) {
+    std::string root = makeTramovaData();
+    run("echo text > " + shellQuote(root + "/data/_videos/short/broken.avi"));
+    run("echo text > " + shellQuote(root + "/data/_audio/tones/broken.wav"));
+    ChildResult result = runInChild(root, [] {
+        Report report;
+        testApp* app = startTramova();
+        if (!app) return std::string("no GL context");
+        struct Case {
+            int grid, column, row, state;  // state: index in cellState
+        } cells[] = {{gridA, 1, 2, 1 * 4 + 2}, {gridB, 3, 1, 20 + 3 * 2 + 1}};
+        for (const Case& c : cells) {
+            // An empty cell stays empty.
+            app->selectTramovaCell(c.grid, c.column, c.row);
+            app->loadCellClip("data/_videos/short/broken.avi");
+            CHILD_CHECK_EQ(report, app->cellState[c.state], -1);
+            app->loadCellClip("data/_videos/short/missing.avi");
+            CHILD_CHECK_EQ(report, app->cellState[c.state], -1);
+            // A loaded cell stays loaded.
+            app->loadCellClip("data/_videos/short/red.avi");
+            CHILD_CHECK_EQ(report, app->cellState[c.state], 1);
+            app->loadCellClip("data/_videos/short/broken.avi");
+            CHILD_CHECK_EQ(report, app->cellState[c.state], 1);
+        }
+        app->selectTramovaCell(soundGroup, 3, 1);
+        app->loadCellSound("data/_audio/tones/broken.wav");
+        CHILD_CHECK_EQ(report, app->soundState[1][3], -1);
+        app->loadCellSound("data/_audio/tones/a.wav");
+        CHILD_CHECK_EQ(report, app->soundState[1][3], 1);
+        // gridA cued on a cell whose clip never opened: the frames run on.
+        app->cueGridCell(gridA, 1, 1);
+        app->selectTramovaCell(gridA, 1, 1);
+        app->loadCellClip("data/_videos/short/broken.avi");
+        CHILD_CHECK_EQ(report, app->cellState[1 * 4 + 1], -1);
+        for (int frame = 0; frame < 30; ++frame) ofStepFrameForTesting();
+        return report.str();
+    });
+    EXPECT_CHILD_PASSED(result);
+}

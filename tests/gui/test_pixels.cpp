@@ -2,6 +2,7 @@
 #include "gl_test_context.h"
 #include "gui_test_helpers.h"
 
+#include <cstdio>
 #include <sys/stat.h>
 
 using namespace guitest;
@@ -118,6 +119,93 @@ TEST_F(PixelTest, ColourEditorDrawsOneBarPerChannel) {
     EXPECT_TRUE(gltest::isNear(gltest::readPixel(50, 41), 0, 0, 204, 4)) << gltest::readPixel(50, 41);
 }
 
+TEST_F(PixelTest, ColourEditorDrawsTheAlphaBarOnlyInRgbaMode) {
+    // Two editors 100 x 50, one in mode 1 and one in mode 2: both laid out for four bars,
+    // 11 pixels high with tops at 2, 14, 26 and 38.
+    std::string path = layout("alpha.xml",
+                              "<UI><ISACTIVE>1</ISACTIVE><OBJECT><TYPE>PANEL</TYPE><LEFT>0</LEFT><TOP>0</TOP>"
+                              "<OBJECT><ID>1</ID><TYPE>COLOR</TYPE><MODE>1</MODE><VALUE>FFFFFFFF</VALUE><WIDTH>100</WIDTH>"
+                              "<HEIGHT>50</HEIGHT></OBJECT>"
+                              "<OBJECT><ID>2</ID><TYPE>COLOR</TYPE><MODE>2</MODE><VALUE>FFFFFFFF</VALUE><WIDTH>100</WIDTH>"
+                              "<HEIGHT>50</HEIGHT></OBJECT>"
+                              "</OBJECT></UI>");
+    ASSERT_TRUE(gui->loadLayout(path));
+    gltest::beginDirectFrame(0, 0, 0);
+    gui->draw();
+    glFinish();
+    struct BarCase {
+        int y;
+        int r, g, b;
+    } cases[] = {
+        {7, 204, 0, 0}, {19, 0, 204, 0}, {31, 0, 0, 204}, {43, 102, 102, 102},  // mode 1: white at 0.4
+        {57, 204, 0, 0}, {69, 0, 204, 0}, {81, 0, 0, 204}, {93, 0, 0, 0},        // mode 2: no alpha bar
+    };
+    for (const BarCase& c : cases)
+        EXPECT_TRUE(gltest::isNear(gltest::readPixel(50, c.y), c.r, c.g, c.b, 4)) << "y " << c.y << ": "
+                                                                                  << gltest::readPixel(50, c.y);
+}
+
+// The style's fonts are reloaded by every load whose UI holds one STYLE, and only then.
+TEST_F(PixelTest, FontsReloadWithEveryStyleElement) {
+    if (!hasFont) GTEST_SKIP() << "no DejaVu font installed";
+    const std::string panel =
+        "<OBJECT><TYPE>PANEL</TYPE><NAME>MMMM</NAME><OBJECT><ID>1</ID><TYPE>BUTTON</TYPE><NAME>play</NAME>"
+        "<WIDTH>10</WIDTH><HEIGHT>10</HEIGHT></OBJECT></OBJECT>";
+    auto load = [&](const std::string& style) {
+        return gui->loadLayout(layout("fonts.xml", "<UI><ISACTIVE>1</ISACTIVE>" + style + panel + "</UI>"));
+    };
+    auto titleWidth = [&]() { return gui->panels[0]->objWidth; };
+
+    ASSERT_TRUE(load("<STYLE><HEADSIZE>14</HEADSIZE></STYLE>"));
+    ASSERT_TRUE(gui->context->headFont.isLoaded());
+    const float at14 = titleWidth();
+    ASSERT_TRUE(load(""));  // no STYLE: the font of size 14 stays
+    EXPECT_FLOAT_EQ(titleWidth(), at14);
+    ASSERT_TRUE(load("<STYLE><PARAMSIZE>6</PARAMSIZE></STYLE>"));  // HEADSIZE not given: back to 10
+    const float at10 = titleWidth();
+    EXPECT_LT(at10, at14);
+    EXPECT_GT(at10, 0);
+
+    // Keys that all hold their defaults still reload: a head font file that has gone away
+    // leaves the font without glyphs, and the title then measures 0.
+    ASSERT_EQ(rename("data/verdana.ttf", "data/verdana.away"), 0);
+    ASSERT_TRUE(load("<STYLE></STYLE>"));
+    EXPECT_FALSE(gui->context->headFont.isLoaded());
+    EXPECT_TRUE(gui->context->paramFont.isLoaded());
+    EXPECT_FLOAT_EQ(gui->panels[0]->children[0]->objWidth, 14);  // box 10 + BUTTONXTEXT + 0
+    ASSERT_EQ(rename("data/verdana.away", "data/verdana.ttf"), 0);
+    ASSERT_TRUE(load(""));  // no STYLE: not reloaded, still without glyphs
+    EXPECT_FALSE(gui->context->headFont.isLoaded());
+    ASSERT_TRUE(load("<STYLE></STYLE>"));
+    EXPECT_TRUE(gui->context->headFont.isLoaded());
+    EXPECT_FLOAT_EQ(titleWidth(), at10);
+}
+
+// A size that does not read as a positive number leaves the font without glyphs; the load goes on.
+TEST_F(PixelTest, UnreadableFontSizeGivesAFontThatMeasuresNothing) {
+    if (!hasFont) GTEST_SKIP() << "no DejaVu font installed";
+    struct SizeCase {
+        const char* text;
+        bool loaded;
+    } cases[] = {{"12", true}, {"px12", false}, {"0", false}, {"-4", false}, {"0x0C", true}};
+    for (const SizeCase& c : cases) {
+        std::string path = layout("size.xml", std::string("<UI><ISACTIVE>1</ISACTIVE><STYLE><HEADSIZE>") + c.text +
+                                                  "</HEADSIZE></STYLE><OBJECT><TYPE>PANEL</TYPE><OBJECT><ID>1</ID>"
+                                                  "<TYPE>BUTTON</TYPE><NAME>play</NAME><WIDTH>10</WIDTH><HEIGHT>10</HEIGHT>"
+                                                  "</OBJECT></OBJECT></UI>");
+        ASSERT_TRUE(gui->loadLayout(path)) << c.text;
+        EXPECT_EQ(gui->context->headFont.isLoaded(), c.loaded) << c.text;
+        float width = gui->panels[0]->children[0]->objWidth;
+        if (c.loaded)
+            EXPECT_GT(width, 14) << c.text;
+        else
+            EXPECT_FLOAT_EQ(width, 14) << c.text;
+        gltest::beginDirectFrame(0, 0, 0);
+        gui->draw();  // drawing with the empty font draws no text and does not fail
+        glFinish();
+    }
+}
+
 TEST_F(PixelTest, LoadedFontsMeasureAndDrawTheTitle) {
     if (!hasFont) GTEST_SKIP() << "no DejaVu font installed";
     std::string path = layout("title.xml",
@@ -176,11 +264,16 @@ TEST_F(PixelTest, SwitchHighlightsTheCellOfItsValue) {
                               "<VALUE>2</VALUE></OBJECT>"
                               "<OBJECT><ID>2</ID><TYPE>SWITCH</TYPE><WIDTH>80</WIDTH><HEIGHT>20</HEIGHT><MIN>3</MIN><MAX>1</MAX>"
                               "<VALUE>2</VALUE></OBJECT>"
+                              "<OBJECT><ID>3</ID><TYPE>SWITCH</TYPE><WIDTH>80</WIDTH><HEIGHT>20</HEIGHT><MIN>2</MIN><MAX>4</MAX>"
+                              "<VALUE>2</VALUE></OBJECT>"
                               "</OBJECT></UI>");
     ASSERT_TRUE(gui->loadLayout(path));
     gltest::beginDirectFrame(0, 0, 0);
     gui->draw();
     glFinish();
+    // The value at MIN lights the leftmost cell.
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(10, 50), 0, 153, 255, 4)) << gltest::readPixel(10, 50);
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(50, 50), 0, 0, 0, 4)) << gltest::readPixel(50, 50);
     EXPECT_TRUE(gltest::isNear(gltest::readPixel(50, 10), 0, 153, 255, 4)) << gltest::readPixel(50, 10);
     EXPECT_TRUE(gltest::isNear(gltest::readPixel(10, 10), 0, 0, 0, 4)) << gltest::readPixel(10, 10);
     EXPECT_TRUE(gltest::isNear(gltest::readPixel(70, 10), 0, 0, 0, 4)) << gltest::readPixel(70, 10);

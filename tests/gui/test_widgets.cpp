@@ -223,6 +223,12 @@ TEST_F(WidgetTest, ButtonTakesOnlyLengthOneWhateverTheTask) {
     EXPECT_TRUE(b->applyValue(6, SetFloat, &on, 1));
     EXPECT_TRUE(b->value);
     EXPECT_FALSE(b->applyValue(7, SetBool, &on, 1));
+    // The payload is one byte: any byte but 0 is on.
+    unsigned char two = 2, zero = 0;
+    EXPECT_TRUE(b->applyValue(6, SetBool, &zero, 1));
+    EXPECT_FALSE(b->value);
+    EXPECT_TRUE(b->applyValue(6, SetBool, &two, 1));
+    EXPECT_TRUE(b->value);
     EXPECT_TRUE(events().empty());
 }
 

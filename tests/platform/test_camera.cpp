@@ -1,5 +1,6 @@
 // The camera: a stand-in test source gives frames of the size asked for; no device fails cleanly.
 #include "gl_test_context.h"
+#include "media_fixtures.h"
 #include "ofGraphics.h"
 #include "ofVideoGrabber.h"
 
@@ -13,14 +14,6 @@
 #include <thread>
 
 namespace {
-std::string captured(const std::function<void()>& action) {
-    std::fflush(stdout);
-    testing::internal::CaptureStdout();
-    action();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
-
 // Grabs until a new frame arrived (bounded).
 bool grabUntilNew(ofVideoGrabber& grabber) {
     for (int i = 0; i < 300; ++i) {
@@ -106,7 +99,7 @@ TEST_F(Camera, BrokenStandInSourcesFailCleanly) {
                                     "filesrc location=/nonexistent/file"}) {
         useSource(description);
         ofVideoGrabber grabber;
-        std::string output = captured([&] { EXPECT_FALSE(grabber.initGrabber(320, 240)) << description; });
+        std::string output = mediafix::capturedStdout([&] { EXPECT_FALSE(grabber.initGrabber(320, 240)) << description; });
         EXPECT_NE(output.find("OF_ERROR: ofVideoGrabber"), std::string::npos) << description << ": " << output;
         EXPECT_EQ(grabber.getWidth(), 0);
         EXPECT_EQ(grabber.getHeight(), 0);
@@ -123,10 +116,10 @@ TEST_F(Camera, WithoutADeviceTheGrabberFailsCleanly) {
     ofVideoGrabber grabber;
     grabber.setVerbose(true);
     grabber.setDeviceID(0);
-    std::string listing = captured([&] { grabber.listDevices(); });
+    std::string listing = mediafix::capturedStdout([&] { grabber.listDevices(); });
     EXPECT_FALSE(listing.empty());
     EXPECT_EQ(listing.find("OF_"), std::string::npos) << listing;
-    std::string output = captured([&] { EXPECT_FALSE(grabber.initGrabber(800, 600, true)); });
+    std::string output = mediafix::capturedStdout([&] { EXPECT_FALSE(grabber.initGrabber(800, 600, true)); });
     EXPECT_NE(output.find("OF_ERROR: "), std::string::npos);
     EXPECT_EQ(grabber.getWidth(), 0);
     EXPECT_EQ(grabber.getHeight(), 0);

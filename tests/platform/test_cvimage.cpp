@@ -1,5 +1,6 @@
 // The mirror image: allocation, size checks, flipping, drawing.
 #include "gl_test_context.h"
+#include "media_fixtures.h"
 #include "ofGraphics.h"
 #include "ofxCvColorImage.h"
 
@@ -20,14 +21,6 @@ std::vector<unsigned char> coordinatePicture(int w, int h) {
             p[2] = 7;
         }
     return rgb;
-}
-
-std::string captured(const std::function<void()>& action) {
-    std::fflush(stdout);
-    testing::internal::CaptureStdout();
-    action();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
 }
 }  // namespace
 
@@ -51,15 +44,15 @@ TEST(CvColorImage, CopiesOnlyPicturesOfItsOwnSize) {
     ofxCvColorImage image;
     image.allocate(4, 2);
     auto wrong = coordinatePicture(2, 4);
-    std::string output = captured([&] { image.setFromPixels(wrong.data(), 2, 4); });
+    std::string output = mediafix::capturedStdout([&] { image.setFromPixels(wrong.data(), 2, 4); });
     EXPECT_EQ(output, "OF_WARNING: in setFromPixels, size mismatch\n");
     EXPECT_EQ(image.getPixels()[3], 0);
     auto right = coordinatePicture(4, 2);
-    output = captured([&] { image.setFromPixels(right.data(), 4, 2); });
+    output = mediafix::capturedStdout([&] { image.setFromPixels(right.data(), 4, 2); });
     EXPECT_EQ(output, "");
     EXPECT_EQ(std::vector<unsigned char>(image.getPixels(), image.getPixels() + right.size()), right);
     ofxCvColorImage unallocated;
-    output = captured([&] { unallocated.setFromPixels(right.data(), 4, 2); });
+    output = mediafix::capturedStdout([&] { unallocated.setFromPixels(right.data(), 4, 2); });
     EXPECT_NE(output.find("size mismatch"), std::string::npos);
 }
 

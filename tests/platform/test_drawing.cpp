@@ -137,6 +137,12 @@ TEST_F(Drawing, BlendingUsesWhateverFunctionIsInForce) {
     EXPECT_TRUE(gltest::isNear(readPixel(420, 20), 200, 150, 120)) << readPixel(420, 20);
 }
 
+TEST_F(Drawing, ColourChannelsPastTheirRangeAreLimitedNotWrapped) {
+    ofSetColor(300, -20, 128);
+    ofRect(600, 0, 20, 20);
+    EXPECT_TRUE(gltest::isNear(readPixel(610, 10), 255, 0, 128)) << readPixel(610, 10);
+}
+
 TEST_F(Drawing, BackgroundColourIsWhatTheClearUses) {
     ofBackground(10, 20, 30);
     ofClearToBackground();

@@ -115,6 +115,26 @@ TEST(Font, FontThatDidNotLoadMeasuresZeroAndReportsEachDraw) {
     EXPECT_FALSE(litPixels(90, 70, 200, 110).any());
 }
 
+TEST(Font, BrokenFontFilesLoadNothing) {
+    char pattern[] = "/tmp/ondaluz_badfont_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string folder = pattern;
+    // The first 2000 bytes and the first half of a real face, and a file that is no font at all.
+    std::string commands = "head -c 2000 " + std::string(sansFile) + " > '" + folder + "/head.ttf' && head -c 300000 " + sansFile +
+                           " > '" + folder + "/half.ttf' && printf 'not a font' > '" + folder + "/text.ttf'";
+    ASSERT_EQ(std::system(commands.c_str()), 0);
+    testing::internal::CaptureStdout();
+    for (const char* name : {"head.ttf", "half.ttf", "text.ttf"}) {
+        ofTrueTypeFont font;
+        font.loadFont(folder + "/" + name, 18, true, true, false);
+        EXPECT_FALSE(font.isLoaded()) << name;
+        EXPECT_EQ(font.stringWidth("Hello \xE9"), 0.0f) << name;
+    }
+    std::string output = testing::internal::GetCapturedStdout();
+    std::system(("rm -rf '" + folder + "'").c_str());
+    EXPECT_EQ(countLines(output, "OF_ERROR: "), 3) << output;
+}
+
 TEST(Font, UnloadedFontIsSafeToUseWithoutLoading) {
     ofTrueTypeFont never;
     EXPECT_EQ(never.stringWidth("abc"), 0.0f);

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -143,6 +145,66 @@ TEST(Image, MissingOrBrokenFilesLeaveAnEmptyPicture) {
     EXPECT_FALSE(image.loadImage(scratch.file("broken.png")));
     EXPECT_TRUE(image.isEmpty());
     testing::internal::GetCapturedStdout();
+}
+
+// A cut-off JPEG may still decode (the library fills in what is missing); everything else fails.
+TEST(Image, TruncatedAndForgedFilesLeaveAnEmptyOrAWholePicture) {
+    ScratchFolder scratch;
+    std::vector<unsigned char> gradient(64 * 48 * 3);
+    for (size_t i = 0; i < gradient.size(); ++i) gradient[i] = (unsigned char)(i * 7);
+    ofImage source;
+    source.setFromPixels(gradient.data(), 64, 48, OF_IMAGE_COLOR);
+    for (const char* name : {"whole.png", "whole.jpg", "whole.bmp"}) ASSERT_TRUE(source.saveImage(scratch.file(name)));
+    auto writeBytes = [&](const std::string& name, std::vector<unsigned char> bytes) {
+        std::ofstream(scratch.file(name), std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
+    };
+    std::vector<std::string> broken;
+    for (const char* extension : {"png", "jpg", "bmp"}) {
+        std::vector<unsigned char> whole = readFile(scratch.file(std::string("whole.") + extension));
+        writeBytes(std::string("head.") + extension, std::vector<unsigned char>(whole.begin(), whole.begin() + 40));
+        broken.push_back(std::string("head.") + extension);
+    }
+    for (const char* extension : {"png", "jpg"}) {
+        std::vector<unsigned char> whole = readFile(scratch.file(std::string("whole.") + extension));
+        writeBytes(std::string("half.") + extension, std::vector<unsigned char>(whole.begin(), whole.begin() + whole.size() / 2));
+        broken.push_back(std::string("half.") + extension);
+    }
+    // A BMP header that claims 200000 x 200000 pixels, and one with a negative width.
+    std::vector<unsigned char> bmp = readFile(scratch.file("whole.bmp"));
+    for (auto [name, width, height] : {std::tuple<const char*, int, int>{"huge.bmp", 200000, 200000}, {"negative.bmp", -64, 48}}) {
+        std::vector<unsigned char> forged = bmp;
+        for (int i = 0; i < 4; ++i) {
+            forged[18 + i] = (unsigned char)((unsigned)width >> (8 * i));
+            forged[22 + i] = (unsigned char)((unsigned)height >> (8 * i));
+        }
+        writeBytes(name, forged);
+        broken.push_back(name);
+    }
+    writeBytes("empty.png", {});
+    broken.push_back("empty.png");
+
+    testing::internal::CaptureStdout();
+    long failures = 0;
+    for (const std::string& name : broken) {
+        ofImage image;
+        image.setFromPixels(gradient.data(), 64, 48, OF_IMAGE_COLOR);
+        bool loaded = image.loadImage(scratch.file(name));
+        if (!loaded) {
+            ++failures;
+            EXPECT_TRUE(image.isEmpty()) << name;
+            EXPECT_EQ(image.getWidth(), 0) << name;
+            EXPECT_EQ(image.getPixels(), nullptr) << name;
+        } else {
+            EXPECT_EQ(name, "half.jpg");
+            EXPECT_EQ(image.getWidth(), 64) << name;
+            EXPECT_EQ(image.getHeight(), 48) << name;
+            EXPECT_EQ(image.pixels.size(), (size_t)64 * 48 * image.getChannels()) << name;
+        }
+    }
+    std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_GE(failures, (long)broken.size() - 1);
+    // One error line for each file that did not load.
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), failures) << output;
 }
 
 TEST(Image, NamesAreTakenRelativeToTheDataFolder) {

@@ -22,7 +22,7 @@ public:
             eventsSent = true;
             int result = std::system(
                 "timeout 20 xdotool mousemove 300 200 sleep 0.1 mousedown 1 sleep 0.1 mousemove 310 205 sleep 0.1 "
-                "mouseup 1 sleep 0.1 mousemove 400 300 sleep 0.1 key a sleep 0.1 key Left sleep 0.1 key Escape");
+                "mouseup 1 sleep 0.1 mousemove 400 300 sleep 0.1 key a sleep 0.1 key shift+b sleep 0.1 key Left sleep 0.1 key Escape");
             if (result != 0) {
                 std::printf("xdotool failed\n");
                 ofExit(2);
@@ -82,13 +82,18 @@ TEST(RealInput, PointerAndKeysReachTheAppAndEscapeEndsIt) {
     EXPECT_NE(output.find("drag 310 205 0 pointer 310 205\n"), std::string::npos) << output;
     EXPECT_NE(output.find("release 310 205 0\n"), std::string::npos) << output;
     EXPECT_NE(output.find("moved 400 300 pointer 400 300\n"), std::string::npos) << output;
-    size_t keyA = output.find("key 97\n"), keyLeft = output.find("key 356\n"), keyEscape = output.find("key 27\n");
+    size_t keyA = output.find("key 97\n"), keyCapital = output.find("key 66\n");
+    size_t keyLeft = output.find("key 356\n"), keyEscape = output.find("key 27\n");
     size_t exitRan = output.find("exit ran\n");
     ASSERT_NE(keyA, std::string::npos) << output;
+    ASSERT_NE(keyCapital, std::string::npos) << output;
+    // Shift held for the capital is no key of its own.
+    EXPECT_EQ(output.find("key 368\n"), std::string::npos) << output;
     ASSERT_NE(keyLeft, std::string::npos) << output;
     ASSERT_NE(keyEscape, std::string::npos) << output;
     ASSERT_NE(exitRan, std::string::npos) << output;
-    EXPECT_LT(keyA, keyLeft);
+    EXPECT_LT(keyA, keyCapital);
+    EXPECT_LT(keyCapital, keyLeft);
     EXPECT_LT(keyLeft, keyEscape);
     EXPECT_LT(keyEscape, exitRan);
     EXPECT_EQ(output.find("no escape arrived"), std::string::npos) << output;

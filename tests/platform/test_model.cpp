@@ -13,14 +13,6 @@
 #include <unistd.h>
 
 namespace {
-std::string captured(const std::function<void()>& action) {
-    std::fflush(stdout);
-    testing::internal::CaptureStdout();
-    action();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
-
 class Model : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,7 +41,7 @@ protected:
 
 TEST_F(Model, GeneratedCubeLoadsAndSaysSo) {
     ofx3DModelLoader model;
-    std::string output = captured([&] { model.loadModel(cube, 1.0f); });
+    std::string output = mediafix::capturedStdout([&] { model.loadModel(cube, 1.0f); });
     EXPECT_EQ(output, "[3DS] Model '" + cube + "' loaded\n");
     EXPECT_TRUE(model.isLoaded());
 }
@@ -62,7 +54,7 @@ TEST_F(Model, RelativeNamesComeFromTheDataFolder) {
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
     ASSERT_EQ(chdir(dir.c_str()), 0);
     ofx3DModelLoader model;
-    std::string output = captured([&] { model.loadModel("_3D/3DObject.3ds", 1.0f); });
+    std::string output = mediafix::capturedStdout([&] { model.loadModel("_3D/3DObject.3ds", 1.0f); });
     ASSERT_EQ(chdir(previous), 0);
     EXPECT_EQ(output, "[3DS] Model '_3D/3DObject.3ds' loaded\n");
 }
@@ -70,10 +62,10 @@ TEST_F(Model, RelativeNamesComeFromTheDataFolder) {
 TEST_F(Model, MissingFileSaysItCouldNotOpen) {
     ofx3DModelLoader model;
     std::string missing = dir + "/nothing.3ds";
-    std::string output = captured([&] { model.loadModel(missing, 1.0f); });
+    std::string output = mediafix::capturedStdout([&] { model.loadModel(missing, 1.0f); });
     EXPECT_EQ(output, "[3DS] ERROR: Could not open '" + missing + "'\n");
     EXPECT_FALSE(model.isLoaded());
-    std::string folder = captured([&] { model.loadModel(dir, 1.0f); });
+    std::string folder = mediafix::capturedStdout([&] { model.loadModel(dir, 1.0f); });
     EXPECT_EQ(folder.rfind("[3DS] ERROR: Could not open '", 0), 0u) << folder;
 }
 
@@ -99,7 +91,7 @@ TEST_F(Model, BrokenFilesSayTheModelIsBad) {
         std::string path = dir + "/broken.3ds";
         ASSERT_TRUE(c.second(path)) << c.first;
         ofx3DModelLoader model;
-        std::string output = captured([&] { model.loadModel(path, 1.0f); });
+        std::string output = mediafix::capturedStdout([&] { model.loadModel(path, 1.0f); });
         EXPECT_EQ(output.rfind("[3DS] ERROR: Model '" + path + "'", 0), 0u) << c.first << ": " << output;
         EXPECT_FALSE(model.isLoaded()) << c.first;
     }
@@ -110,7 +102,7 @@ TEST_F(Model, MapsOfOtherTypesOrOutsideTheFolderAreRefused) {
         std::string path = dir + "/mapped.3ds";
         ASSERT_TRUE(mediafix::write3ds(path, map));
         ofx3DModelLoader model;
-        std::string output = captured([&] { model.loadModel(path, 1.0f); });
+        std::string output = mediafix::capturedStdout([&] { model.loadModel(path, 1.0f); });
         EXPECT_NE(output.find("[3DS] WARNING: Could not load map '" + map + "'\n"), std::string::npos) << output;
         EXPECT_NE(output.find("[3DS] Model '" + path + "' loaded\n"), std::string::npos) << output;
         EXPECT_TRUE(model.isLoaded());
@@ -120,13 +112,13 @@ TEST_F(Model, MapsOfOtherTypesOrOutsideTheFolderAreRefused) {
 TEST_F(Model, DrawsUnderTheCurrentTransformationAndColour) {
     REQUIRE_GL_CONTEXT();
     ofx3DModelLoader model;
-    captured([&] { model.loadModel(cube, 1.0f); });
+    mediafix::capturedStdout([&] { model.loadModel(cube, 1.0f); });
     drawCentred(model);
     EXPECT_TRUE(gltest::isNear(gltest::readPixel(1536, 384), 255, 0, 0, 3)) << gltest::readPixel(1536, 384);
     EXPECT_TRUE(gltest::isNear(gltest::readPixel(1536 + 250, 384), 0, 0, 0)) << gltest::readPixel(1786, 384);
     // The scale given at load multiplies the model.
     ofx3DModelLoader bigger;
-    captured([&] { bigger.loadModel(cube, 2.0f); });
+    mediafix::capturedStdout([&] { bigger.loadModel(cube, 2.0f); });
     drawCentred(bigger);
     EXPECT_TRUE(gltest::isNear(gltest::readPixel(1536 + 150, 384), 255, 0, 0, 3)) << gltest::readPixel(1686, 384);
 }
@@ -134,7 +126,7 @@ TEST_F(Model, DrawsUnderTheCurrentTransformationAndColour) {
 TEST_F(Model, ModelThatFailedDrawsNothing) {
     REQUIRE_GL_CONTEXT();
     ofx3DModelLoader model;
-    captured([&] { model.loadModel(dir + "/missing.3ds", 1.0f); });
+    mediafix::capturedStdout([&] { model.loadModel(dir + "/missing.3ds", 1.0f); });
     drawCentred(model);
     EXPECT_TRUE(gltest::isNear(gltest::readPixel(1536, 384), 0, 0, 0)) << gltest::readPixel(1536, 384);
     ofx3DModelLoader never;
@@ -150,7 +142,7 @@ TEST_F(Model, TextureMapInTheModelFolderIsUsed) {
     std::string path = dir + "/mapped.3ds";
     ASSERT_TRUE(mediafix::write3ds(path, "skin.png"));
     ofx3DModelLoader model;
-    std::string output = captured([&] { model.loadModel(path, 1.0f); });
+    std::string output = mediafix::capturedStdout([&] { model.loadModel(path, 1.0f); });
     EXPECT_EQ(output, "[3DS] Model '" + path + "' loaded\n");
     gltest::beginDirectFrame(0, 0, 0);
     ofSetColor(255, 255, 255);

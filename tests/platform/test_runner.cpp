@@ -4,6 +4,7 @@
 #include "ofGraphics.h"
 #include "ofImage.h"
 #include "ofTexture.h"
+#include "ofUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,17 @@ TEST_F(Runner, StartUpRunsSetupThenOneUpdateAndNoDraw) {
     EXPECT_EQ(app.calls, (std::vector<std::string>{"setup", "update"}));
     EXPECT_EQ(ofGetAppPtr(), &app);
     EXPECT_EQ(ofGetFrameNum(), 0);
+}
+
+TEST_F(Runner, StartUpReseedsTheRandomGenerator) {
+    ofSeedRandom(5);
+    std::vector<float> fixedSequence;
+    for (int i = 0; i < 4; ++i) fixedSequence.push_back(ofRandom(0, 1));
+    ofSeedRandom(5);
+    ofRunAppForTesting(&app);
+    std::vector<float> afterStart;
+    for (int i = 0; i < 4; ++i) afterStart.push_back(ofRandom(0, 1));
+    EXPECT_NE(afterStart, fixedSequence);
 }
 
 TEST_F(Runner, FirstDrawSeesFrameZeroAndFramesCountUp) {
@@ -198,6 +210,23 @@ TEST_F(Runner, PlainKeysArriveAsBytesAndSpecialKeysWithTheModifierOffset) {
     EXPECT_EQ(app.releasedKeys, (std::vector<int>{97, 359}));
     EXPECT_EQ(OF_KEY_PAGE_UP, 360);
     EXPECT_EQ(OF_KEY_F6, 262);
+}
+
+TEST_F(Runner, ModifierKeysOnTheirOwnAreNotKeys) {
+    ofRunAppForTesting(&app);
+    for (int key : {GLUT_KEY_NUM_LOCK, GLUT_KEY_BEGIN, GLUT_KEY_DELETE, GLUT_KEY_SHIFT_L, GLUT_KEY_SHIFT_R, GLUT_KEY_CTRL_L,
+                    GLUT_KEY_CTRL_R, GLUT_KEY_ALT_L, GLUT_KEY_ALT_R, GLUT_KEY_SUPER_L, GLUT_KEY_SUPER_R}) {
+        ofRunnerCallbacks::special(key, 0, 0);
+        ofRunnerCallbacks::specialUp(key, 0, 0);
+    }
+    // Shift held for a capital: only the letter arrives.
+    ofRunnerCallbacks::special(GLUT_KEY_SHIFT_L, 0, 0);
+    ofRunnerCallbacks::keyboard('B', 0, 0);
+    // The keys on either side of that range still arrive.
+    ofRunnerCallbacks::special(GLUT_KEY_INSERT, 0, 0);
+    ofRunnerCallbacks::special(GLUT_KEY_F12, 0, 0);
+    EXPECT_EQ(app.keys, (std::vector<int>{66, GLUT_KEY_INSERT + 256, GLUT_KEY_F12 + 256}));
+    EXPECT_TRUE(app.releasedKeys.empty());
 }
 
 TEST_F(Runner, DisplayStepClearsToTheBackgroundAndSetsPixelCoordinates) {

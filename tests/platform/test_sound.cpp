@@ -47,14 +47,6 @@ const Sounds& sounds() {
     return made;
 }
 
-std::string captured(const std::function<void()>& action) {
-    std::fflush(stdout);
-    testing::internal::CaptureStdout();
-    action();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
-
 bool waitUntil(const std::function<bool()>& condition, double seconds) {
     auto end = Clock::now() + std::chrono::milliseconds((int)(seconds * 1000));
     while (Clock::now() < end) {
@@ -73,7 +65,7 @@ protected:
 
 TEST_P(SoundPlayer, LoadsAndPlaysFromTheStart) {
     ofSoundPlayer player;
-    std::string output = captured([&] { EXPECT_TRUE(player.loadSound(file())); });
+    std::string output = mediafix::capturedStdout([&] { EXPECT_TRUE(player.loadSound(file())); });
     EXPECT_EQ(output, "");
     EXPECT_TRUE(player.isLoaded());
     EXPECT_FLOAT_EQ(player.getPosition(), 0.0f);
@@ -114,10 +106,26 @@ TEST(Sound, PositionReadsZeroOnceTheSoundHasEnded) {
     EXPECT_GT(player.getPosition(), 0.0f);
     EXPECT_TRUE(waitUntil([&] { return !player.getIsPlaying(); }, 5.0));
     EXPECT_FLOAT_EQ(player.getPosition(), 0.0f);
-    // It can be played again from the start.
+    // It can be played again from the start: no reading near the end is left over.
     player.play();
     EXPECT_TRUE(player.getIsPlaying());
     EXPECT_GT(player.getPosition(), 0.0f);
+    EXPECT_LT(player.getPosition(), 0.5f);
+}
+
+TEST(Sound, PlayWhilePlayingStartsAgainFromTheBeginning) {
+    ASSERT_FALSE(sounds().dir.empty());
+    ofSoundPlayer player;
+    ASSERT_TRUE(player.loadSound(sounds().wav));
+    player.play();
+    ASSERT_TRUE(waitUntil([&] { return player.getPosition() > 0.4f; }, 5.0)) << player.getPosition();
+    player.play();
+    float restarted = player.getPosition();
+    EXPECT_GT(restarted, 0.0f);
+    EXPECT_LT(restarted, 0.2f);
+    // A reading taken a moment later stays near the start too (no stale position from before).
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_LT(player.getPosition(), 0.3f);
 }
 
 TEST(Sound, SeveralPlayersSoundAtOnce) {
@@ -167,7 +175,7 @@ TEST_P(UnloadableSound, GivesTheLineAndHoldsNoSound) {
     ofSoundPlayer player;
     ASSERT_TRUE(player.loadSound(sounds().wav));
     player.play();
-    std::string output = captured([&] { EXPECT_FALSE(player.loadSound(path)); });
+    std::string output = mediafix::capturedStdout([&] { EXPECT_FALSE(player.loadSound(path)); });
     EXPECT_EQ(output, "OF_ERROR: ofSoundPlayer: Could not load sound file " + path + "\n");
     EXPECT_FALSE(player.isLoaded());
     player.play();
@@ -203,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Sound, EmptyPlayerDoesNothing) {
     ofSoundPlayer player;
-    std::string output = captured([&] {
+    std::string output = mediafix::capturedStdout([&] {
         player.play();
         player.stop();
         player.setPosition(0.3f);

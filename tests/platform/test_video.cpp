@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -84,15 +85,6 @@ bool idleUntil(ofVideoPlayer& player, const std::function<bool()>& condition, do
 // Idles the player for a while, as frames do.
 void idleFor(ofVideoPlayer& player, double seconds) {
     idleUntil(player, [] { return false; }, seconds);
-}
-
-// Standard output written while `action` runs.
-std::string captureOutput(const std::function<void()>& action) {
-    std::fflush(stdout);
-    testing::internal::CaptureStdout();
-    action();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
 }
 
 class VideoPlayer : public ::testing::Test {
@@ -204,19 +196,29 @@ TEST_F(VideoPlayer, PlayAdvancesAndSpeedTwoMovesAboutTwiceAsFast) {
     EXPECT_FLOAT_EQ(player.getSpeed(), 0.0f);
 }
 
-TEST_F(VideoPlayer, SpeedZeroPausesAndPlayResumes) {
+TEST_F(VideoPlayer, SpeedZeroPausesAndPlayOrANonZeroSpeedResumes) {
     ofVideoPlayer player;
     ASSERT_TRUE(player.loadMovie(clips().longRamp));
     player.play();
     ASSERT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.05f; }, 5.0));
-    player.setSpeed(0);
-    idleFor(player, 0.2);
-    float held = player.getPosition();
-    idleFor(player, 0.5);
-    EXPECT_NEAR(player.getPosition(), held, 0.01f);
-    EXPECT_FLOAT_EQ(player.getSpeed(), 0.0f);
-    player.play();
-    EXPECT_TRUE(idleUntil(player, [&] { return player.getPosition() > held + 0.05f; }, 5.0));
+    // The compositor's play of a layer that is on, and a layer switched off and on again
+    // (speed 0, then the layer's speed, with no play in between).
+    const std::pair<const char*, std::function<void()>> resumes[] = {
+        {"play", [&] { player.play(); }},
+        {"speed 1", [&] { player.setSpeed(1.0f); }},
+    };
+    for (const auto& resume : resumes) {
+        player.setSpeed(0);
+        idleFor(player, 0.2);
+        float held = player.getPosition();
+        idleFor(player, 0.5);
+        EXPECT_NEAR(player.getPosition(), held, 0.01f) << resume.first;
+        EXPECT_FLOAT_EQ(player.getSpeed(), 0.0f);
+        resume.second();
+        EXPECT_TRUE(idleUntil(player, [&] { return player.getPosition() > held + 0.05f; }, 5.0))
+            << resume.first << ": " << player.getPosition();
+    }
+    EXPECT_FLOAT_EQ(player.getSpeed(), 1.0f);
 }
 
 TEST_F(VideoPlayer, SpeedOnAClipNeverPlayedKeepsItPaused) {
@@ -286,17 +288,52 @@ TEST_F(VideoPlayer, LoopingClipWrapsToTheStart) {
     EXPECT_TRUE(wrapped);
 }
 
-TEST_F(VideoPlayer, RepeatingTheSamePositionDoesNotSeekAgain) {
+TEST_F(VideoPlayer, RepeatingTheSamePositionOnAPausedClipDoesNotSeekAgain) {
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(clips().longRamp));
+    player.setPosition(0.5f);
+    ASSERT_TRUE(idleUntil(player, [&] { return player.isFrameNew() && player.getPosition() > 0.4f; }, 5.0));
+    idleFor(player, 0.3);
+    // The paused clip already shows that place: the same value again brings no new frame.
+    bool anyNewFrame = false;
+    for (int frame = 0; frame < 10; ++frame) {
+        player.setPosition(0.5f);
+        player.idleMovie();
+        anyNewFrame = anyNewFrame || player.isFrameNew();
+        usleep(16000);
+    }
+    EXPECT_FALSE(anyNewFrame);
+    EXPECT_NEAR(player.getPosition(), 0.5f, 0.05f);
+}
+
+TEST_F(VideoPlayer, TheSameFractionSetAgainLaterSeeksAgain) {
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(clips().longRamp));
+    // A sequencer cell: sought to 0.001 when loaded, played a while, paused, then sought to 0.001 again.
+    player.setPosition(0.001f);
+    player.play();
+    ASSERT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.3f; }, 5.0)) << player.getPosition();
+    player.setPaused(true);
+    player.idleMovie();
+    player.setPosition(0.001f);
+    player.setSpeed(1.0f);
+    EXPECT_TRUE(idleUntil(player, [&] { return centreRed(player) < 16; }, 5.0)) << centreRed(player);
+    EXPECT_LT(player.getPosition(), 0.05f);
+    idleFor(player, 0.3);
+    EXPECT_LT(player.getPosition(), 0.05f) << "the pause survives the seek and the speed";
+}
+
+TEST_F(VideoPlayer, APlayingClipSoughtToTheSameFractionEveryFrameHoldsThere) {
     ofVideoPlayer player;
     ASSERT_TRUE(player.loadMovie(clips().longRamp));
     player.play();
-    player.setPosition(0.2f);
-    ASSERT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.2f; }, 5.0));
-    // An input that holds its value keeps setting it every frame; the clip plays on.
-    EXPECT_TRUE(idleUntil(player, [&] {
-        player.setPosition(0.2f);
-        return player.getPosition() > 0.35f;
-    }, 5.0)) << player.getPosition();
+    // An input held still: the same fraction every frame keeps the clip at that place.
+    for (int frame = 0; frame < 30; ++frame) {
+        player.setPosition(0.5f);
+        player.idleMovie();
+        usleep(16000);
+    }
+    EXPECT_NEAR(player.getPosition(), 0.5f, 0.05f);
 }
 
 TEST_F(VideoPlayer, OddWidthFramesAreTightlyPackedWithoutSkew) {
@@ -323,7 +360,7 @@ TEST_F(VideoPlayer, NameWithSpaceHashPercentAndBangOpens) {
     std::string odd = clips().dir + "/a b#c%41d!e.avi";
     ASSERT_TRUE(mediafix::writeSolidClip(odd, 32, 32, 3, 25, 20, 200, 20));
     ofVideoPlayer player;
-    std::string output = captureOutput([&] { player.loadMovie(odd); player.idleMovie(); });
+    std::string output = mediafix::capturedStdout([&] { player.loadMovie(odd); player.idleMovie(); });
     EXPECT_EQ(output.find("couldn't load"), std::string::npos) << output;
     ASSERT_NE(player.getPixels(), nullptr);
     EXPECT_NEAR(player.getPixels()[1], 200, 16);
@@ -436,7 +473,7 @@ TEST_F(VideoPlayer, ClipWithSoundPlaysBackwardsToo) {
     player.play();
     std::string output;
     bool moved = false;
-    output = captureOutput([&] {
+    output = mediafix::capturedStdout([&] {
         moved = idleUntil(player, [&] { float p = player.getPosition(); return p >= 0 && p < 0.7f; }, 5.0);
     });
     EXPECT_TRUE(moved) << player.getPosition();
@@ -468,7 +505,7 @@ TEST_P(BrokenClip, GivesTheErrorLineAndAnEmptyPlayer) {
     std::string path = GetParam().make(clips().dir);
     ofVideoPlayer player;
     float position = 0;
-    std::string output = captureOutput([&] {
+    std::string output = mediafix::capturedStdout([&] {
         player.loadMovie(path);
         player.idleMovie();
         position = player.getPosition();
@@ -528,7 +565,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EmptyVideoPlayer, AnswersEveryCallHarmlessly) {
     ofVideoPlayer player;
-    std::string output = captureOutput([&] {
+    std::string output = mediafix::capturedStdout([&] {
         player.setLoopState(OF_LOOP_NORMAL);
         player.idleMovie();
         player.play();

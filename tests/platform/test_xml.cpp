@@ -208,6 +208,19 @@ TEST_F(XmlTest, WriterUsesFourBlankIndentAndOneLineTextElements) {
               "</UI>\n");
 }
 
+TEST_F(XmlTest, TextBytesBeyondAsciiAreWrittenAndReadBackUnchanged) {
+    const std::string label = "Prefer\xEAncias a\xE7\xE3o";
+    int ui = xml.addTag("UI");
+    xml.setValue("UI:NAME", label, ui);
+    std::string path = folder + "/bytes.xml";
+    ASSERT_TRUE(xml.saveFile(path));
+    EXPECT_EQ(readFile(path), "<UI>\n    <NAME>" + label + "</NAME>\n</UI>\n");
+    ofxXmlSettings again;
+    ASSERT_TRUE(again.loadFile(path));
+    ASSERT_TRUE(again.pushTag("UI"));
+    EXPECT_EQ(again.getValue("NAME", std::string()), label);
+}
+
 TEST_F(XmlTest, ClearLevelEmptiesTheCurrentElement) {
     loadBody("<A>1</A><B>2</B>");
     xml.clearLevel();

@@ -53,4 +53,7 @@ long fileSize(const std::string& path);
 // Removes a folder and everything in it (scratch clean-up).
 void removeTree(const std::string& path);
 
+// Standard output written while `action` runs.
+std::string capturedStdout(const std::function<void()>& action);
+
 }  // namespace mediafix
