@@ -1,5 +1,5 @@
 // Frames per second and CPU time per frame of the main screen's output with all eight layers
-// on: four 640 x 480 clips, the camera from a test source, the 3D object, a picture and the
+// on: four different 640 x 480 clips, the camera from a test source, the 3D object, a picture and the
 // text, with the previews on. Each frame runs the parts of the update that feed the layers
 // (clip idling, camera grab), the compositing, the master fader and the presentation.
 // Usage: bench_compositor [seconds per scenario, default 5] [plain|negatives|painting: one scenario only]
