@@ -10,5 +10,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri \
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools \
   libfreeimage-dev libfreetype-dev libtinyxml-dev libopencv-core-dev libassimp-dev libudev-dev \
-  xvfb xauth xdotool x11-utils librsvg2-bin imagemagick python3 \
+  xvfb xauth xdotool x11-utils librsvg2-bin imagemagick python3 locales \
   fonts-dejavu-core fonts-liberation2 fonts-gfs-neohellenic fonts-dejavu-extra fonts-jura fonts-league-spartan fonts-comfortaa
