@@ -6,12 +6,6 @@
 
 namespace {
 
-constexpr int kCameraIndex = 4;      // layer 5
-constexpr float kOutputX = 1024.0f;  // left edge of the output region
-constexpr float kPreviewX = 191.0f;  // the preview area on the control screen
-constexpr float kPreviewY = 61.0f;
-constexpr float kPreviewW = 160.0f;
-constexpr float kPreviewH = 120.0f;
 constexpr uint64_t kPauseMs = 999;   // an exposure begins once more than this has passed since the last end
 
 // Which of the camera's pictures the layer shows this frame.
@@ -41,9 +35,9 @@ void testApp::initCamera() {
 }
 
 void testApp::grabCameraFrame() {
-    if (layerOn[kCameraIndex] != 1) return;
+    if (layerOn[CameraLayer] != 1) return;
     grabber.grabFrame();
-    if (layerInvert[kCameraIndex] != 1 || !grabber.isFrameNew()) return;
+    if (layerInvert[CameraLayer] != 1 || !grabber.isFrameNew()) return;
     // The negative of the new frame; between new frames the texture keeps the last one.
     buildNegative(grabber.getPixels(), grabber.getWidth(), grabber.getHeight(), 3, cameraNegativeBuffer,
                   cameraNegativeTexture);
@@ -52,7 +46,7 @@ void testApp::grabCameraFrame() {
 void testApp::updateLightPainting() {
     // Differences of the clock are taken in unsigned 64-bit arithmetic, exactly as written.
     const uint64_t clock = timerClock;
-    if (layerOn[kCameraIndex] == 1) {
+    if (layerOn[CameraLayer] == 1) {
         if (lightPainting && lightPaintTime > 1 && clock - lightPaintStart >= lightPaintTime) {
             lightPainting = false;
             lightPaintStart = clock;
@@ -63,7 +57,7 @@ void testApp::updateLightPainting() {
         if (!lightPainting && lightPaintTime > 1 && clock - lightPaintEnd > kPauseMs) lightPainting = true;
     }
     // The output region as the last frame left it (the surface keeps it between frames).
-    if (lightPainting) screenGrabTexture.loadScreenData(1024, 0, outputWidth, outputHeight);
+    if (lightPainting) screenGrabTexture.loadScreenData((int)OutputLeft, 0, outputWidth, outputHeight);
 }
 
 // Fills the mirror image from the newest camera frame, flipped left to right; false without a frame.
@@ -102,7 +96,7 @@ void testApp::drawCameraLayer() {
     // The mirror hides the negative; the negative hides the live picture.
     CameraPicture which = CameraPicture::Live;
     if (cameraMirror) which = CameraPicture::Mirror;
-    else if (layerInvert[kCameraIndex] == 1) which = CameraPicture::Negative;
+    else if (layerInvert[CameraLayer] == 1) which = CameraPicture::Negative;
     const bool mirrorReady = which == CameraPicture::Mirror && refreshCameraMirror(*this);
 
     glEnable(GL_BLEND);
@@ -110,27 +104,27 @@ void testApp::drawCameraLayer() {
         // The accumulated picture, grown to the right and down by the stretch so far.
         glDisable(GL_BLEND);
         glColor3f(1.0f, 1.0f, 1.0f);
-        screenGrabTexture.draw(kOutputX, 0.0f, outW + lightPaintAccX, outH + lightPaintAccY);
+        screenGrabTexture.draw(OutputLeft, 0.0f, outW + lightPaintAccX, outH + lightPaintAccY);
         if (lightPaintFeedback) {
             lightPaintAccX += lightPaintStretchX * lightPaintStretchSpeed;
             lightPaintAccY += lightPaintStretchY * lightPaintStretchSpeed;
         }
-        if (preview) screenGrabTexture.draw(kPreviewX, kPreviewY, kPreviewW, kPreviewH);
+        if (preview) screenGrabTexture.draw(PreviewX, PreviewY, PreviewWidth, PreviewHeight);
         // The live picture over it, whatever the blend mode and opacity; the tint still colours it.
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_COLOR, GL_DST_COLOR);
-        glColor3f(layerTint[0][kCameraIndex], layerTint[1][kCameraIndex], layerTint[2][kCameraIndex]);
-        drawCameraPicture(*this, which, mirrorReady, kOutputX, 0.0f, outW, outH);
+        glColor3f(layerTint[0][CameraLayer], layerTint[1][CameraLayer], layerTint[2][CameraLayer]);
+        drawCameraPicture(*this, which, mirrorReady, OutputLeft, 0.0f, outW, outH);
         if (preview && which != CameraPicture::Live) {
-            drawCameraPicture(*this, which, mirrorReady, kPreviewX, kPreviewY, kPreviewW, kPreviewH);
+            drawCameraPicture(*this, which, mirrorReady, PreviewX, PreviewY, PreviewWidth, PreviewHeight);
         }
         glDisable(GL_BLEND);
         return;
     }
-    applyBlendMode(layerComposite[kCameraIndex], CameraVariant);
-    glColor4f(layerTint[0][kCameraIndex], layerTint[1][kCameraIndex], layerTint[2][kCameraIndex],
-              layerOpacity[kCameraIndex]);
-    drawCameraPicture(*this, which, mirrorReady, kOutputX, 0.0f, outW, outH);
-    if (preview) drawCameraPicture(*this, which, mirrorReady, kPreviewX, kPreviewY, kPreviewW, kPreviewH);
+    applyBlendMode(layerComposite[CameraLayer], CameraVariant);
+    glColor4f(layerTint[0][CameraLayer], layerTint[1][CameraLayer], layerTint[2][CameraLayer],
+              layerOpacity[CameraLayer]);
+    drawCameraPicture(*this, which, mirrorReady, OutputLeft, 0.0f, outW, outH);
+    if (preview) drawCameraPicture(*this, which, mirrorReady, PreviewX, PreviewY, PreviewWidth, PreviewHeight);
     glDisable(GL_BLEND);
 }

@@ -33,20 +33,6 @@ const BlendModeRow blendModeTable[2][7] = {
 
 namespace {
 
-constexpr float kOutputX = 1024.0f;  // left edge of the output region
-constexpr float kPreviewX = 191.0f;  // the preview area on the control screen
-constexpr float kPreviewY = 61.0f;
-constexpr float kPreviewW = 160.0f;
-constexpr float kPreviewH = 120.0f;
-constexpr float kThumbX = 823.0f;    // the image thumbnail on the control screen
-constexpr float kThumbY = 414.0f;
-constexpr float kThumbW = 64.0f;
-constexpr float kThumbH = 48.0f;
-constexpr int kCameraIndex = 4;      // layer 5
-constexpr int kModelIndex = 5;       // layer 6
-constexpr int kImageIndex = 6;       // layer 7
-constexpr int kTextIndex = 7;        // layer 8
-
 // The drawing colour of a layer: its tint with its opacity as alpha.
 void setLayerColour(const testApp& app, int index) {
     glColor4f(app.layerTint[0][index], app.layerTint[1][index], app.layerTint[2][index], app.layerOpacity[index]);
@@ -177,9 +163,9 @@ void testApp::compositeOutput() {
         else glEnable(GL_BLEND);  // also for NaN
         setLayerColour(*this, 0);
         const VideoPicture picture = videoLayerPicture(*this, 0);
-        picture.draw(kOutputX, 0, outW, outH);
+        picture.draw(OutputLeft, 0, outW, outH);
         if (mainScreen && preview) {
-            picture.draw(kPreviewX, kPreviewY, kPreviewW, kPreviewH);
+            picture.draw(PreviewX, PreviewY, PreviewWidth, PreviewHeight);
             glDisable(GL_BLEND);
         }
         pushLayerPlayhead(1, clip ? clip->getPosition() : -1.0f);
@@ -194,18 +180,18 @@ void testApp::compositeOutput() {
         if (clip) clip->play();
         setLayerColour(*this, index);
         const VideoPicture picture = videoLayerPicture(*this, index);
-        picture.draw(kOutputX, 0, outW, outH);
-        if (mainScreen && preview) picture.draw(kPreviewX, kPreviewY, kPreviewW, kPreviewH);
+        picture.draw(OutputLeft, 0, outW, outH);
+        if (mainScreen && preview) picture.draw(PreviewX, PreviewY, PreviewWidth, PreviewHeight);
         glDisable(GL_BLEND);
         pushLayerPlayhead(index + 1, clip ? clip->getPosition() : -1.0f);
     }
 
     // 3. The camera layer, with light painting while an exposure runs.
-    if (layerOn[kCameraIndex] == 1) drawCameraLayer();
+    if (layerOn[CameraLayer] == 1) drawCameraLayer();
 
     // 4. The 3D object at the centre of the output; the screen set-up undoes the transformation.
-    if (layerOn[kModelIndex] == 1) {
-        glTranslatef((float)(outputWidth / 2 + 1024), (float)(outputHeight / 2), 0.0f);
+    if (layerOn[ModelLayer] == 1) {
+        glTranslatef((float)(outputWidth / 2) + OutputLeft, (float)(outputHeight / 2), 0.0f);
         switch (model3DAxis) {
         case 0: glRotatef(model3DAngle, 1.0f, 0.0f, 0.0f); break;
         case 1: glRotatef(model3DAngle, 0.0f, 1.0f, 0.0f); break;
@@ -215,7 +201,7 @@ void testApp::compositeOutput() {
         const float s = model3DScaleFactor();
         glScalef(s, s, s);
         glEnable(GL_BLEND);
-        setLayerColour(*this, kModelIndex);
+        setLayerColour(*this, ModelLayer);
         model3D.draw();
         glDisable(GL_BLEND);
         ofSetupScreen();
@@ -228,19 +214,19 @@ void testApp::compositeOutput() {
     // 5. The image thumbnail on the main screen, whether the image layer is on or off.
     if (mainScreen && imageCount > 0) {
         glEnable(GL_BLEND);
-        setLayerColour(*this, kImageIndex);
-        if (picture) picture->draw(kThumbX, kThumbY, kThumbW, kThumbH);
+        setLayerColour(*this, ImageLayer);
+        if (picture) picture->draw(ImageThumbX, ImageThumbY, ImageThumbWidth, ImageThumbHeight);
     }
 
     // 6. The image layer; any blend mode outside 0..6 blends with the function in force.
-    if (layerOn[kImageIndex] == 1 && imageCount > 0) {
+    if (layerOn[ImageLayer] == 1 && imageCount > 0) {
         glEnable(GL_BLEND);
-        applyBlendMode(layerComposite[kImageIndex], LayerVariant);
-        setLayerColour(*this, kImageIndex);
+        applyBlendMode(layerComposite[ImageLayer], LayerVariant);
+        setLayerColour(*this, ImageLayer);
         if (picture) {
             bool useNegative = false;
             bool visible = true;
-            if (layerInvert[kImageIndex] == 1) {
+            if (layerInvert[ImageLayer] == 1) {
                 useNegative = true;
                 visible = buildNegative(picture->getPixels(), picture->getWidth(), picture->getHeight(),
                                         picture->getChannels(), imageNegativeBuffer, imageNegativeTexture);
@@ -250,19 +236,19 @@ void testApp::compositeOutput() {
                 if (useNegative) imageNegativeTexture.draw(x, y, w, h);
                 else picture->draw(x, y, w, h);
             };
-            drawAt(kOutputX, 0, outW, outH);
-            if (mainScreen && preview) drawAt(kPreviewX, kPreviewY, kPreviewW, kPreviewH);
+            drawAt(OutputLeft, 0, outW, outH);
+            if (mainScreen && preview) drawAt(PreviewX, PreviewY, PreviewWidth, PreviewHeight);
         }
     }
 
     // 7. The text layer: the overlay text in the 64-point font of its family, not clipped to the output.
-    if (layerOn[kTextIndex] == 1) {
+    if (layerOn[TextLayer] == 1) {
         glEnable(GL_BLEND);
-        setLayerColour(*this, kTextIndex);
+        setLayerColour(*this, TextLayer);
         const ofTrueTypeFont* font = textFamilyFont(textFont, true);
         if (font) {
             const size_t length = strnlen(textBuffer, sizeof(textBuffer));
-            font->drawString(std::string(textBuffer, length), kOutputX + (float)textX, (float)textY);
+            font->drawString(std::string(textBuffer, length), OutputLeft + (float)textX, (float)textY);
         }
     }
 }
@@ -273,7 +259,7 @@ void testApp::drawMasterFader() {
     glEnable(GL_BLEND);
     glColor4f(0.0f, 0.0f, 0.0f, masterFader);
     ofFill();
-    ofRect(kOutputX, 0.0f, (float)outputWidth, (float)outputHeight);
-    ofRect(kPreviewX, kPreviewY, kPreviewW, kPreviewH);
+    ofRect(OutputLeft, 0.0f, (float)outputWidth, (float)outputHeight);
+    ofRect(PreviewX, PreviewY, PreviewWidth, PreviewHeight);
     glDisable(GL_BLEND);
 }

@@ -104,7 +104,7 @@ void testApp::drawStatusLine() {
 }
 
 void testApp::drawOutputMirrorView() {
-    screenGrabTexture.loadScreenData(1024, 0, outputWidth, outputHeight);
+    screenGrabTexture.loadScreenData((int)OutputLeft, 0, outputWidth, outputHeight);
     glDisable(GL_BLEND);
     ofSetColor(255, 255, 255);
     screenGrabTexture.draw(0, 0, 1024, 768);
@@ -132,7 +132,7 @@ void testApp::enterMainScreen() {
     glDisable(GL_BLEND);
     ofSetColor(51, 51, 51);
     ofFill();
-    ofRect(1024, 0, outputWidth, outputHeight);
+    ofRect(OutputLeft, 0, outputWidth, outputHeight);
     drawClipBrowser();
     drawLayerSlots();
     resetEffectTimers();

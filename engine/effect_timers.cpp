@@ -54,7 +54,7 @@ void testApp::autoAdvanceBanks() {
 
 void testApp::takeRequestedSnapshot() {
     if (!snapshotRequest) return;
-    snapshotImage.grabScreen(1024, 0, outputWidth, outputHeight);
+    snapshotImage.grabScreen((int)OutputLeft, 0, outputWidth, outputHeight);
     // Numbers whose file exists are skipped: a new run never overwrites an earlier run's snapshots.
     char name[48];
     for (int tries = 0; tries < 100000; ++tries) {

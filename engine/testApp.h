@@ -23,6 +23,20 @@ class ofxGui;
 // Which screen is shown: chooses the control screen, the update branch and whether layers are composited.
 enum ScreenMode { MainScreen = 0, TramovaScreen = 1, PreferencesScreen = 2 };
 
+// Layer index 0..7 of the per-layer arrays: 0-3 the video layers, then these four.
+enum LayerKind { CameraLayer = 4, ModelLayer = 5, ImageLayer = 6, TextLayer = 7 };
+
+// Places on the surface that the output and the control screen share.
+constexpr float OutputLeft = 1024.0f;    // x of the output region's top-left corner (its y is 0)
+constexpr float PreviewX = 191.0f;       // the preview area on the control screen
+constexpr float PreviewY = 61.0f;
+constexpr float PreviewWidth = 160.0f;
+constexpr float PreviewHeight = 120.0f;
+constexpr float ImageThumbX = 823.0f;    // the image thumbnail on the control screen
+constexpr float ImageThumbY = 414.0f;
+constexpr float ImageThumbWidth = 64.0f;
+constexpr float ImageThumbHeight = 48.0f;
+
 // A pending GUI layout change, handled by the layout step at the start of the next draw.
 enum LayoutRequest { LayoutNone = 0, LayoutMain = 1, LayoutTramova = 2, LayoutPreferences = 3, LayoutHelp = 4 };
 

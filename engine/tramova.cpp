@@ -230,8 +230,8 @@ void testApp::drawTramovaOutput() {
                 glEnable(GL_BLEND);  // no function set: the one in force stays
             }
             glColor4f(1, 1, 1, gridAlpha[gridA]);
-            clip->draw(1024, 0, outputWidth, outputHeight);
-            if (preview) clip->draw(191, 61, 160, 120);
+            clip->draw(OutputLeft, 0, outputWidth, outputHeight);
+            if (preview) clip->draw(PreviewX, PreviewY, PreviewWidth, PreviewHeight);
         }
     }
     if (gridOn[gridB] == 1 && cellLoaded(*this, gridB, playingCell[gridB].column, playingCell[gridB].row)) {
@@ -239,8 +239,8 @@ void testApp::drawTramovaOutput() {
             clip->play();
             applyBlendMode(gridBBlendMode, CameraVariant);
             glColor4f(1, 1, 1, gridAlpha[gridB]);
-            clip->draw(1024, 0, outputWidth, outputHeight);
-            if (preview) clip->draw(191, 61, 160, 120);
+            clip->draw(OutputLeft, 0, outputWidth, outputHeight);
+            if (preview) clip->draw(PreviewX, PreviewY, PreviewWidth, PreviewHeight);
             glDisable(GL_BLEND);
         }
     }
