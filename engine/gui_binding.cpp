@@ -308,8 +308,8 @@ uint64_t testApp::secondsToWholeMs(float seconds) {
     return (uint64_t)(int64_t)truncateToInt(1000.0f * seconds, INT_MIN);
 }
 
-int testApp::videoVolumeOf(double volume) {
-    return truncateToInt(volume, 0);
+float testApp::videoVolumeOf(double volume) {
+    return std::isnan(volume) ? 0.0f : (float)std::min(10.0, std::max(0.0, volume));
 }
 
 void testApp::applyGridVolume(int grid) {

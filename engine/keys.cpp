@@ -300,7 +300,7 @@ void testApp::openSlotClipByKey(int step) {
     if (!player) return;
     player->loadMovie(clipDir.getPath(i));
     player->setSpeed(layerSpeed[n]);
-    player->setVolume((int)layerVolume[n]);
+    player->setVolume(videoVolumeOf(layerVolume[n]));
 }
 
 void testApp::readConsoleText() {

@@ -55,7 +55,7 @@ void testApp::openClipInSelectedSlot(int clipIndex) {
     player->loadMovie(clipDir.getPath(clipIndex));
     player->setLoopState(OF_LOOP_NORMAL);
     player->setSpeed(layerSpeed[n]);
-    player->setVolume((int)layerVolume[n]);
+    player->setVolume(videoVolumeOf(layerVolume[n]));
     player->setPosition(0.001f);
 }
 

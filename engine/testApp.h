@@ -266,8 +266,8 @@ public:
     // Seconds to whole milliseconds (1000 x seconds in single precision, truncated; NaN gives the
     // most negative int, values beyond the int saturate), widened with its sign.
     static uint64_t secondsToWholeMs(float seconds);
-    // A stored video volume as the int the players take, truncated (NaN is silence).
-    static int videoVolumeOf(double volume);
+    // A stored video volume as the player takes it: clamped to 0..10 with its fraction (NaN is silence).
+    static float videoVolumeOf(double volume);
 
     // ===== Analog inputs and learn (analog_inputs.cpp) =====
     void connectArduino();         // set-up step 23: the link, learn flags and default names

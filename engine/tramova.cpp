@@ -15,14 +15,6 @@ bool validColumn(int c) { return c >= 0 && c < Columns; }
 int nextColumn(int c) { return c + 1 >= Columns ? 0 : c + 1; }
 int previousColumn(int c) { return c - 1 < 0 ? Columns - 1 : c - 1; }
 
-// (int)value toward zero, for the player's integer volume; NaN and values beyond an int give 0 or the limits.
-int truncatedVolume(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0) return 2147483647;
-    if (value <= -2147483648.0) return -2147483647 - 1;
-    return (int)value;
-}
-
 }  // namespace
 
 void testApp::setupTramova() {
@@ -83,9 +75,9 @@ static float rowSoundVolume(const testApp& app, int row) {
     return (float)((double)app.rowVolume[row] * ((double)app.tramovaMasterVolume / 100.0));
 }
 
-// A grid's clip volume: (int)(gridVolume x master / 100), the master divided by 100 first.
-static int gridClipVolume(const testApp& app, int grid) {
-    return truncatedVolume(((double)app.tramovaMasterVolume / 100.0) * (double)app.gridVolume[grid]);
+// A grid's clip volume: gridVolume x master / 100, the master divided by 100 first, fraction kept.
+static float gridClipVolume(const testApp& app, int grid) {
+    return testApp::videoVolumeOf(((double)app.tramovaMasterVolume / 100.0) * (double)app.gridVolume[grid]);
 }
 
 void testApp::updateTramova() {

@@ -112,8 +112,8 @@ struct ofVideoPlayer::Impl {
     float lastSeekFraction = -2.0f;   // where the clip was last sought while it has stayed paused since; -2 once it moved
     bool seekPending = false;         // a seek was issued and no position has been read since
     float seekTarget = 0.0f;          // where that seek goes
-    int appliedVolume = 1;            // the volume given to playbin (1 = unity, playbin's default)
-    int wantedVolume = 1;             // the volume last asked for
+    float appliedVolume = 1.0f;       // the volume given to playbin (1 = unity, playbin's default)
+    float wantedVolume = 1.0f;        // the volume last asked for
 
     ~Impl() {
         GstElement* built = nullptr;
@@ -450,13 +450,17 @@ float ofVideoPlayer::getDuration() {
     return (float)((double)impl->duration / (double)GST_SECOND);
 }
 
-void ofVideoPlayer::setVolume(int volume) {
+void ofVideoPlayer::setVolume(float volume) {
     if (!impl) return;
-    volume = std::min(10, std::max(0, volume));
+    volume = std::isnan(volume) ? 0.0f : std::min(10.0f, std::max(0.0f, volume));
     impl->wantedVolume = volume;
     if (impl->opening || volume == impl->appliedVolume) return;
     impl->appliedVolume = volume;
     g_object_set(impl->pipeline, "volume", (double)volume, nullptr);
+}
+
+float ofVideoPlayer::getVolume() const {
+    return impl ? impl->wantedVolume : 1.0f;
 }
 
 void ofVideoPlayer::draw(float x, float y, float w, float h) {

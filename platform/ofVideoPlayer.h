@@ -30,7 +30,8 @@ public:
     void setPosition(float fraction);  // 0..1 of the duration
     float getPosition();            // 0..1; -1 and "GStreamer: cannot query position" when it cannot be read
     float getDuration();            // seconds, 0 when unknown
-    void setVolume(int volume);     // clamped 0..10, 1 = unity
+    void setVolume(float volume);   // clamped 0..10, fraction kept, 1 = unity; NaN counts as 0
+    float getVolume() const;        // the volume last asked for (1 on an empty player)
     void draw(float x, float y, float w, float h);
     void draw(float x, float y);
     unsigned char* getPixels();     // RGB, rows top first, tightly packed; null before the first frame
