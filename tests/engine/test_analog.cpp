@@ -97,11 +97,27 @@ struct ConversionCase {
     double expectedState;
     int pushId;
     double expectedPush;
+    std::function<void(testApp&)> prepare = nullptr;  // readies the engine before the input is applied
 };
 
 const double kTolerance = 1e-3;
 
 TEST_F(AnalogInputs, EveryNameConvertsAppliesAndPushes) {
+    REQUIRE_GL_CONTEXT();
+    // A playhead input stores nothing: it seeks the layer's playing clip, so that clip is what is read back.
+    const std::string dir = mediafix::makeScratchDir("analog_table");
+    ASSERT_FALSE(dir.empty());
+    const std::string clip = dir + "/clip.avi";
+    ASSERT_TRUE(mediafix::writeSolidClip(clip, 64, 48, 30, 10, 20, 200, 50));
+    auto clipOnLayer2 = [clip](testApp& a) {
+        a.slotPlayers[1].reset(1);
+        a.currentClip[1] = 0;
+        a.slotPlayers[1].at(0)->loadMovie(clip);
+    };
+    auto layer2Position = [](const testApp& a) {
+        ofVideoPlayer* player = const_cast<testApp&>(a).playingClip(1);
+        return player ? (double)player->getPosition() : -2.0;
+    };
     const std::vector<ConversionCase> cases = {
         {"layerOpacity1", 1023, [](const testApp& a) { return a.layerOpacity[0]; }, 1.0, 16, 1.0},
         {"layerOpacity1", 0, [](const testApp& a) { return a.layerOpacity[0]; }, 0.0, 16, 0.0},
@@ -112,7 +128,7 @@ TEST_F(AnalogInputs, EveryNameConvertsAppliesAndPushes) {
         {"layerSpeed4", 0, [](const testApp& a) { return a.layerSpeed[3]; }, 0.0, 11, 0.0},
         {"layerVolume1", 1023, [](const testApp& a) { return a.layerVolume[0]; }, 10.0, 40, 10.0},
         {"layerVolume3", 512, [](const testApp& a) { return a.layerVolume[2]; }, 5120.0 / 1023, 42, 5120.0 / 1023},
-        {"layerPlayhead2", 256, [](const testApp&) { return 0.0; }, 0.0, 25, 256.0 / 1023},
+        {"layerPlayhead2", 256, layer2Position, 256.0 / 1023, 25, 256.0 / 1023, clipOnLayer2},
         {"timeStep1", 1023, [](const testApp& a) { return (double)a.stepTimer[0].period; }, 125, 48, 480.0},
         {"timeStep4", 0, [](const testApp& a) { return (double)a.stepTimer[3].period; },
          (double)(uint64_t)(int64_t)INT_MIN, 51, 0.0},
@@ -148,10 +164,13 @@ TEST_F(AnalogInputs, EveryNameConvertsAppliesAndPushes) {
     for (const ConversionCase& c : cases) {
         SetUp();
         app->lightPaintTime = 77;
+        if (c.prepare) c.prepare(*app);
         applyInput(c.name, c.value);
         EXPECT_NEAR(c.state(*app), c.expectedState, kTolerance) << c.name << " at " << c.value;
         EXPECT_NEAR(widget(c.pushId), c.expectedPush, kTolerance) << c.name << " at " << c.value;
     }
+    SetUp();  // the engine that held the clip goes before its file
+    mediafix::removeTree(dir);
 }
 
 // The whole conversion table, name by name: each moves its own widget to the converted value

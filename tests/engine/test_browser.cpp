@@ -1,6 +1,7 @@
 // The clip browser: page dots, cells, the hover preview, the progressive folder and page loads
 // and their progress on the status line.
 // needs: test_data
+#include "drawn_region.h"
 #include "engine_fixture.h"
 #include "gl_test_context.h"
 #include "testApp.h"
@@ -298,23 +299,10 @@ TEST(Browser, StatusLineShowsTheLoadProgressWhileALoadRuns) {
         CHILD_CHECK(report, app->fontVerdana8.isLoaded());
         // The line as the status line draws it, and the expected text drawn the same way.
         auto sameAs = [app](const std::string& expected) {
-            gltest::beginDirectFrame();
-            app->drawStatusLine();
-            std::vector<gltest::Pixel> drawn;
-            for (int y = 748; y < 768; ++y)
-                for (int x = 0; x < 400; ++x) drawn.push_back(gltest::readPixel(x, y));
-            gltest::beginDirectFrame();
-            ofSetColor(180, 180, 180);
-            app->fontVerdana8.drawString(expected, 8, 764);
-            size_t i = 0, lit = 0;
-            for (int y = 748; y < 768; ++y) {
-                for (int x = 0; x < 400; ++x, ++i) {
-                    gltest::Pixel p = gltest::readPixel(x, y);
-                    if (!gltest::isNear(p, drawn[i].r, drawn[i].g, drawn[i].b, 0)) return false;
-                    lit += p.r > 0;
-                }
-            }
-            return lit > 0;
+            return drawntest::drawsLike({0, 748, 400, 20}, [app] { app->drawStatusLine(); }, [app, expected] {
+                ofSetColor(180, 180, 180);
+                app->fontVerdana8.drawString(expected, 8, 764);
+            });
         };
         std::string rate = ofToString(ofGetFrameRate(), 0);
         CHILD_CHECK(report, sameAs(rate));

@@ -483,6 +483,58 @@ TEST_F(GuiEventClipRows, PositionRowsSeekTheirGridCellOnly) {
     EXPECT_NEAR(app->gridBPlayers[4].getPosition(), 0.0, 0.05) << "the neighbouring cell stays";
 }
 
+// The layer volume rows and the Tramova master volume set the stored volume on the playing clip
+// whatever task code the widget sends; only the matching task also stores a new value.
+TEST_F(GuiEventClipRows, VideoVolumesAreSetUnderEveryTaskCode) {
+    ofVideoPlayer* layers[4];
+    for (int i = 0; i < 4; ++i) layers[i] = openLayerClip(i);
+    ASSERT_TRUE(app->gridAPlayers[1 * 4 + 2].loadMovie(clip));  // gridA plays column 1, row 2
+    ASSERT_TRUE(app->gridBPlayers[3 * 2 + 1].loadMovie(clip));  // gridB plays column 3, row 1
+    app->playingCell[gridA] = {1, 2};
+    app->playingCell[gridB] = {3, 1};
+    ofVideoPlayer* gridAClip = &app->gridAPlayers[1 * 4 + 2];
+    ofVideoPlayer* gridBClip = &app->gridBPlayers[3 * 2 + 1];
+
+    struct Task { int task; std::vector<unsigned char> payload; };
+    float floatValue = 7.5f;
+    int intValue = 3;
+    GuiRGBA colour(0.1f, 0.2f, 0.3f, 0.4f);
+    unsigned char points[24] = {};
+    auto bytes = [](const void* data, size_t n) {
+        const unsigned char* p = static_cast<const unsigned char*>(data);
+        return std::vector<unsigned char>(p, p + n);
+    };
+    const Task tasks[] = {{SetInt, bytes(&intValue, 4)}, {SetBool, {1}}, {SetColor, bytes(&colour, sizeof colour)},
+                          {SetPoint, bytes(points, 24)}, {SetFloat, bytes(&floatValue, 4)}};
+    for (const Task& t : tasks) {
+        const bool stores = t.task == SetFloat;
+        for (int layer = 0; layer < 4; ++layer) {
+            app->layerVolume[layer] = 2.25f + layer;  // a stored volume with a fraction
+            for (ofVideoPlayer* player : layers) player->setVolume(9.0f);
+            std::vector<unsigned char> payload = t.payload;
+            app->guiEvent(40 + layer, t.task, payload.data(), (int)payload.size());
+            const float expected = stores ? 7.5f : 2.25f + layer;
+            EXPECT_FLOAT_EQ(app->layerVolume[layer], expected) << "id " << 40 + layer << " task " << t.task;
+            EXPECT_FLOAT_EQ(layers[layer]->getVolume(), expected) << "id " << 40 + layer << " task " << t.task;
+            for (int other = 0; other < 4; ++other) {
+                if (other != layer) EXPECT_FLOAT_EQ(layers[other]->getVolume(), 9.0f) << "layer " << other + 1;
+            }
+        }
+        // The master volume: grid volume x master / 100, fraction kept, on both grids' playing clips.
+        app->tramovaMasterVolume = 50.0f;
+        app->gridVolume[gridA] = 3.0f;
+        app->gridVolume[gridB] = 5.0f;
+        gridAClip->setVolume(9.0f);
+        gridBClip->setVolume(9.0f);
+        std::vector<unsigned char> payload = t.payload;
+        app->guiEvent(188, t.task, payload.data(), (int)payload.size());
+        const float master = stores ? 7.5f : 50.0f;
+        EXPECT_FLOAT_EQ(app->tramovaMasterVolume, master) << "task " << t.task;
+        EXPECT_FLOAT_EQ(gridAClip->getVolume(), 3.0f * master / 100.0f) << "task " << t.task;
+        EXPECT_FLOAT_EQ(gridBClip->getVolume(), 5.0f * master / 100.0f) << "task " << t.task;
+    }
+}
+
 TEST_F(GuiEventClipRows, GridSpeedReachesOnlyThatGridsPlayingCell) {
     // gridB plays column 3, row 0: cell 3 x 2 + 0 = 6.
     for (int cell : {0, 6, 7}) ASSERT_TRUE(app->gridBPlayers[cell].loadMovie(clip));

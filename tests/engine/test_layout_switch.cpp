@@ -296,27 +296,98 @@ TEST_F(LayoutSwitch, TramovaPositionsGoToThePlayingCellsIds) {
             EXPECT_DOUBLE_EQ(bindingtest::widgetValue(app->gui, id), expected) << "id " << id;
         }
     }
-    // A grid that is off pushes nothing; the sound rows always do.
-    load(LayoutTramova);
-    app->gridOn[0] = -1;
-    app->gridOn[1] = -1;
-    app->playingSound[0] = 0;
-    app->playingSound[1] = 0;
-    app->pushTramovaPositions();
-    EXPECT_DOUBLE_EQ(bindingtest::widgetValue(app->gui, 131), 0.5);
-    EXPECT_DOUBLE_EQ(bindingtest::widgetValue(app->gui, 143), 0.5);
-    EXPECT_DOUBLE_EQ(bindingtest::widgetValue(app->gui, 153), 0.0);
-    EXPECT_DOUBLE_EQ(bindingtest::widgetValue(app->gui, 163), 0.0);
+    // A grid that is off pushes nothing to its playing cell's id; the other grid and the sound rows still push.
+    struct OffCase { int gridOff; int offId; int onId; };
+    for (const OffCase& c : {OffCase{0, 131, 143}, OffCase{1, 143, 131}}) {
+        load(LayoutTramova);
+        app->gridOn[0] = 1;
+        app->gridOn[1] = 1;
+        app->gridOn[c.gridOff] = -1;
+        app->playingCell[0].column = 4;  // gridA cell 19: id 131
+        app->playingCell[0].row = 3;
+        app->playingCell[1].column = 2;  // gridB cell 5: id 143
+        app->playingCell[1].row = 1;
+        app->playingSound[0] = 0;
+        app->playingSound[1] = 0;
+        app->pushTramovaPositions();
+        EXPECT_DOUBLE_EQ(bindingtest::widgetValue(app->gui, c.offId), 0.5) << "grid " << c.gridOff << " is off";
+        EXPECT_DOUBLE_EQ(bindingtest::widgetValue(app->gui, c.onId), -1.0) << "the other grid is on";
+        EXPECT_DOUBLE_EQ(bindingtest::widgetValue(app->gui, 153), 0.0);
+        EXPECT_DOUBLE_EQ(bindingtest::widgetValue(app->gui, 163), 0.0);
+    }
+}
+
+TEST_F(LayoutSwitch, EachPlayingSoundPushesToItsOwnRowsId) {
+    REQUIRE_GL_CONTEXT();
+    for (int row = 0; row < 2; ++row) {
+        for (int index = 0; index < 5; ++index) {
+            load(LayoutTramova);  // every position widget back to 0.5
+            app->gridOn[0] = -1;
+            app->gridOn[1] = -1;
+            app->playingSound[row] = index;
+            app->playingSound[1 - row] = 4 - index;
+            app->pushTramovaPositions();
+            const int id = (row == 0 ? 153 : 163) + 2 * index;
+            const int otherId = (row == 0 ? 163 : 153) + 2 * (4 - index);
+            for (int widget = 153; widget <= 171; widget += 2) {
+                const double expected = widget == id || widget == otherId ? 0.0 : 0.5;  // a sound that does not play is at 0
+                EXPECT_DOUBLE_EQ(bindingtest::widgetValue(app->gui, widget), expected)
+                    << "row " << row + 1 << " sound " << index << " widget " << widget;
+            }
+        }
+    }
 }
 
 TEST_F(LayoutSwitch, PushesWithoutAWidgetOfThatIdAreDropped) {
     REQUIRE_GL_CONTEXT();
     load(LayoutPreferences);
+    ASSERT_EQ(bindingtest::findWidget(app->gui, 24), nullptr) << "the preferences layout has no playhead widget";
+    ASSERT_EQ(bindingtest::findWidget(app->gui, 9), nullptr) << "nor a speed widget";
+    // Values no widget of the layout holds, so a push that reached the wrong widget shows.
     app->pushLayerPlayhead(1, 0.5f);
     app->selectedLayer = 2;
+    app->layerSpeed[1] = 3.0f;
     app->pushSelectedLayerSpeed();
-    EXPECT_TRUE(std::isnan(bindingtest::widgetValue(app->gui, 24)));
+    app->pushFloat(24, 0.25f);
+    EXPECT_DOUBLE_EQ(bindingtest::widgetValue(app->gui, 12), 4.0) << "the marker widget keeps its value";
+    EXPECT_DOUBLE_EQ(bindingtest::widgetValue(app->gui, 195), 0.0);
     EXPECT_DOUBLE_EQ(bindingtest::widgetValue(app->gui, 196), 4.0);
+    // The same pushes reach their widgets once a layout holds them.
+    load(LayoutMain);
+    app->layerSpeed[1] = 3.0f;  // the load announced the widget's own value
+    app->pushLayerPlayhead(1, 0.5f);
+    app->pushSelectedLayerSpeed();
+    EXPECT_DOUBLE_EQ(bindingtest::widgetValue(app->gui, 24), 0.5);
+    EXPECT_DOUBLE_EQ(bindingtest::widgetValue(app->gui, 9), 3.0);
+}
+
+// ----- the step timer's speed push -----
+
+int fakeClockMs = 0;  // the GLUT clock the timers read in these tests
+int fakeClock() { return fakeClockMs; }
+
+TEST_F(LayoutSwitch, StepTimerPushesTheSelectedLayersSpeedNotTheSteppedOnes) {
+    REQUIRE_GL_CONTEXT();
+    load(LayoutMain);
+    ofSetGlutElapsedTimeSource(fakeClock);
+    struct Case { int selected; float speed; int pushedId; double pushed; };
+    for (const Case& c : {Case{7, -4.0f, 0, 0.0}, Case{3, -1.5f, 10, 1.5}, Case{1, 2.25f, 8, 2.25}, Case{4, -0.5f, 11, 0.5}}) {
+        load(LayoutMain);  // every speed widget back to 1
+        app->resetEffectTimers();
+        for (int i = 0; i < 4; ++i) app->layerSpeed[i] = c.speed;
+        app->selectedLayer = c.selected;
+        app->stepTimer[1] = {500, 1000};  // layer 2 steps, whichever layer is selected
+        fakeClockMs = 1501;
+        app->runEffectTimers();
+        EXPECT_EQ(app->bank[1], 1) << "selected " << c.selected;
+        app->bank[1] = 0;
+        for (int id = 8; id <= 11; ++id) {
+            const double expected = id == c.pushedId ? c.pushed : 1.0;
+            EXPECT_FLOAT_EQ((float)bindingtest::widgetValue(app->gui, id), (float)expected)
+                << "selected " << c.selected << " widget " << id;
+        }
+    }
+    ofSetGlutElapsedTimeSource(nullptr);
 }
 
 // The layouts that come with the program: each screen in each language loads its own file,
