@@ -311,3 +311,71 @@ TEST(Keys, ConsoleTextReadsOneBoundedLine) {
     });
     EXPECT_CHILD_PASSED(result);
 }
+
+// The folder-list pages under HOME and END, 'd' on the Tramova screen, SPACE on a layer with no
+// clip, and the learn keys where they must not arm an input.
+TEST(Keys, FolderListPagesTramovaFolderKeySpaceWithoutAClipAndIgnoredLearnKeys) {
+    std::string root = makeKeyData();
+    for (int f = 0; f < 21; ++f) makeFolder(root + "/data/_videos/z" + std::to_string(f));  // 24 folders: two list pages
+    ChildResult result = runInChild(root, [] {
+        Report report;
+        testApp* app = startApp();
+        if (!app) return std::string("no GL context");
+        CHILD_CHECK_EQ(report, app->videoFolderCount, 24);
+        // HOME and END page through the clip-folder list while it is shown, and show it alone.
+        app->showVideoFolderList();
+        struct Step { int key; int page; } steps[] = {
+            {OF_KEY_HOME, 1}, {OF_KEY_END, 2}, {OF_KEY_END, 2}, {OF_KEY_HOME, 1}, {OF_KEY_END, 2}};
+        for (const Step& s : steps) {
+            const int before = app->videoFolderListPage;
+            app->audioFolderList = 1;  // a page change shows the clip-folder list alone
+            app->keyPressed(s.key);
+            CHILD_CHECK_EQ(report, app->videoFolderListPage, s.page);
+            CHILD_CHECK_EQ(report, app->videoFolderList, 1);
+            CHILD_CHECK_EQ(report, app->audioFolderList, s.page != before ? -1 : 1);
+        }
+        // 'd' on the Tramova screen shows the clip-folder list in place of the browser.
+        app->screenMode = TramovaScreen;
+        app->clipBrowser = 1;
+        app->videoFolderList = -1;
+        app->keyPressed('d');
+        CHILD_CHECK_EQ(report, app->videoFolderList, 1);
+        CHILD_CHECK_EQ(report, app->clipBrowser, -1);
+        // F1..F6 arm nothing on the Tramova screen, nor while text is typed (they are typed instead).
+        for (int f = 0; f < 6; ++f) app->keyPressed(OF_KEY_F1 + f);
+        for (int f = 0; f < 6; ++f) CHILD_CHECK(report, !app->learnArmed[f]);
+        app->screenMode = MainScreen;
+        app->keyPressed('t');
+        CHILD_CHECK_EQ(report, app->textEditMode, 1);
+        for (int f = 0; f < 6; ++f) app->keyPressed(OF_KEY_F1 + f);
+        for (int f = 0; f < 6; ++f) CHILD_CHECK(report, !app->learnArmed[f]);
+        CHILD_CHECK_EQ(report, app->textLength, 6);
+        CHILD_CHECK_EQ(report, app->textBuffer[0], (char)(OF_KEY_F1 & 0xff));
+        app->keyPressed(OF_KEY_RETURN);
+        // Out of the text entry the same key arms its input (the checks above can fail).
+        app->keyPressed(OF_KEY_F3);
+        CHILD_CHECK(report, app->learnArmed[2]);
+        // SPACE reverses the playing clip; on a layer with no clip it changes nothing.
+        app->keyPressed('1');
+        app->slotPlayers[0].reset(1);  // the slots' folder is drawn at random and may be empty
+        app->currentClip[0] = 0;
+        app->slotPlayers[0].at(0)->loadMovie("data/_videos/c/c0.avi");
+        ofVideoPlayer* clip = app->playingClip(0);
+        CHILD_CHECK(report, clip != nullptr);
+        if (clip) {
+            app->layerSpeed[0] = 1.0f;
+            clip->setSpeed(1.0f);
+            app->keyPressed(' ');
+            CHILD_CHECK_EQ(report, clip->getSpeed(), -1.0f);
+            CHILD_CHECK_EQ(report, app->layerSpeed[0], -1.0f);
+        }
+        app->keyPressed('2');
+        app->slotPlayers[1].reset(0);
+        app->layerSpeed[1] = 1.5f;
+        app->keyPressed(' ');
+        CHILD_CHECK_EQ(report, app->layerSpeed[1], 1.5f);
+        for (int frame = 0; frame < 3; ++frame) ofStepFrameForTesting();
+        return report.str();
+    });
+    EXPECT_CHILD_PASSED(result);
+}

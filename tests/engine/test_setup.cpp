@@ -1,11 +1,13 @@
 // Set-up: the state right after set-up, where the slots' clips come from, the picture and font
 // tables, the splash frames and the forwarding of drags and releases.
 // needs: test_data
+#include "binding_test_support.h"
 #include "engine_fixture.h"
 #include "gl_test_context.h"
 #include "ofxGui.h"
 #include "testApp.h"
 
+#include <fstream>
 #include <set>
 
 using namespace enginetest;
@@ -208,7 +210,8 @@ TEST(Setup, SplashCoversTheControlScreenInFramesZeroTo83Only) {
     EXPECT_CHILD_PASSED(result);
 }
 
-TEST(Setup, ReleaseAndDragReachTheGuiWithoutCrashing) {
+// Moves, key releases, resizes, drags and releases act on no engine region: only a press does.
+TEST(Setup, HandlersOtherThanAPressLeaveTheEngineAlone) {
     std::string root = makeSetupData();
     ChildResult result = runInChild(root, [] {
         Report report;
@@ -216,23 +219,77 @@ TEST(Setup, ReleaseAndDragReachTheGuiWithoutCrashing) {
         testApp* app = new testApp();
         ofRunAppForTesting(app);
         ofStepFrameForTesting();
-        app->mouseX = 100;
-        app->mouseY = 100;
-        app->mousePressed(100, 100, 2);
-        app->mouseDragged(120, 110, 2);
-        app->mouseReleased(500, 500, 2);
-        app->mouseMoved(3, 4);
-        app->keyReleased('a');
-        app->windowResized(10, 10);
-        app->noOp();
-        ofStepFrameForTesting();
-        int fonts[] = {1, 2, 3, 4, 5, 6, 7};
-        app->textFont = 1;
-        for (int expected : fonts) {
-            (void)expected;
-            app->nextTextFont();
+        // Each pointer position lies on a region a press would act on.
+        struct Place { int x, y; } places[] = {
+            {380, 200},  // layer 2's switch
+            {540, 404},  // layer 3's bank 2
+            {820, 35},   // the light-painting icon
+            {45, 20},    // the Tramova icon
+        };
+        for (const Place& p : places) {
+            app->mouseX = p.x;
+            app->mouseY = p.y;
+            app->mouseMoved(p.x, p.y);
+            app->mouseDragged(p.x, p.y, 0);
+            app->mouseReleased(p.x, p.y, 0);
+            app->mouseReleased();
+            app->keyReleased(OF_KEY_BACKSPACE);
+            app->windowResized(p.x, p.y);
+            app->noOp();
         }
-        CHILD_CHECK_EQ(report, app->textFont, 2);  // 1 -> 2 .. 6 -> 1 (7 wraps), seven steps
+        CHILD_CHECK_EQ(report, app->layerOn[1], -1);
+        CHILD_CHECK_EQ(report, app->bank[2], 0);
+        CHILD_CHECK_EQ(report, app->selectedLayer, 1);
+        CHILD_CHECK(report, !app->lightPainting);
+        CHILD_CHECK_EQ(report, (int)app->screenMode, (int)MainScreen);
+        CHILD_CHECK_EQ(report, (int)app->layoutRequest, (int)LayoutNone);
+        // The same places pressed do act (the check above is not vacuous).
+        app->mousePressed(380, 200, 0);
+        CHILD_CHECK_EQ(report, app->layerOn[1], 1);
+        ofStepFrameForTesting();
+        // The font box steps 1 .. 6 and wraps to 1.
+        app->textFont = 1;
+        for (int expected : {2, 3, 4, 5, 6, 1, 2}) {
+            app->nextTextFont();
+            CHILD_CHECK_EQ(report, app->textFont, expected);
+        }
+        return report.str();
+    });
+    EXPECT_CHILD_PASSED(result);
+}
+
+// Set-up steps after the set-up layout's load put back their own values over what the layout
+// announced; the values set before the load keep the layout's.
+TEST(Setup, LaterStepsOverrideWhatTheSetupLayoutAnnounced) {
+    std::string root = makeSetupData();
+    std::ofstream(root + "/data/ofxGui.xml") << bindingtest::layoutText({
+        bindingtest::slider(16, 0, 1, 0.3f),     // layer 1 opacity: set before the load, so it holds
+        bindingtest::slider(83, 0, 100, 50),     // text x: set again after the load
+        bindingtest::slider(193, 0, 100, 50),    // text y
+        bindingtest::slider(48, 0, 480, 120),    // layer 1 step timer
+        bindingtest::slider(56, 0, 480, 120),    // layer 1 blink timer
+        bindingtest::slider(81, 0, 480, 120),    // 3D scale timer
+        bindingtest::slider(199, 0, 1, 0.5f),    // light-painting time
+        bindingtest::slider(200, 0, 1, 0.5f),    // light-painting stretch x
+        bindingtest::slider(201, 0, 1, 0.5f),    // stretch y
+        bindingtest::slider(202, 0, 1, 0.5f),    // stretch speed: no later step sets it
+    });
+    ChildResult result = runInChild(root, [] {
+        Report report;
+        if (!gltest::ensureContext()) return std::string("no GL context");
+        testApp* app = new testApp();
+        ofRunAppForTesting(app);
+        CHILD_CHECK_EQ(report, app->gui->context->layoutFileName, std::string("ofxGui.xml"));
+        CHILD_CHECK_EQ(report, app->layerOpacity[0], 0.3f);
+        CHILD_CHECK_EQ(report, app->textX, 10);
+        CHILD_CHECK_EQ(report, app->textY, 300);
+        CHILD_CHECK_EQ(report, app->stepTimer[0].period, (uint64_t)0);
+        CHILD_CHECK_EQ(report, app->blinkTimer[0].period, (uint64_t)0);
+        CHILD_CHECK_EQ(report, app->scale3DTimer.period, (uint64_t)0);
+        CHILD_CHECK_EQ(report, app->lightPaintTime, (uint64_t)0);
+        CHILD_CHECK_EQ(report, app->lightPaintStretchX, 0.0f);
+        CHILD_CHECK_EQ(report, app->lightPaintStretchY, 0.0f);
+        CHILD_CHECK_EQ(report, app->lightPaintStretchSpeed, 0.5f);  // no later step sets it: the layout's value holds
         return report.str();
     });
     EXPECT_CHILD_PASSED(result);
