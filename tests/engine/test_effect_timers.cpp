@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <set>
 
 using namespace enginetest;
 
@@ -117,10 +118,27 @@ TEST(EffectTimers, ColourInvertAnd3DTimersPickFromTheirRanges) {
         app->scale3DTimer = {2, 0};
         app->rotate3DTimer = {2, 0};
         app->layerOpacity[7] = 0.25f;
+        // Start values no firing can give, so the first firing must be seen to change them
+        // (white and 1.0, the set-up values, are also legal results).
+        for (int c = 0; c < 3; ++c) app->layerTint[c][7] = 0.5f;
+        app->model3DScale = -1.0f;
+        app->model3DAngle = 1000.0f;
+        app->model3DAxis = 7;
         int inverted = app->layerInvert[3];
         bool axes[3] = {false, false, false};
+        std::set<int> colours;      // table rows the colour timer picked
+        std::set<float> scales;     // scales the 3D scale timer picked
         for (int k = 1; k <= 300; ++k) {
+            const float previousScale = app->model3DScale;
             timersAt(app, 10 * k);
+            if (app->model3DScale == previousScale) report.text << "the scale timer did not pick at step " << k << "\n";
+            scales.insert(app->model3DScale);
+            for (int t = 0; t < 8; ++t) {
+                const auto& c = randomColorTable[t];
+                if (c[0] == app->layerTint[0][7] && c[1] == app->layerTint[1][7] && c[2] == app->layerTint[2][7]) {
+                    colours.insert(t == 6 ? 4 : t);  // magenta stands twice
+                }
+            }
             bool inTable = false;
             for (const auto& c : randomColorTable) {
                 inTable |= c[0] == app->layerTint[0][7] && c[1] == app->layerTint[1][7] && c[2] == app->layerTint[2][7];
@@ -132,6 +150,9 @@ TEST(EffectTimers, ColourInvertAnd3DTimersPickFromTheirRanges) {
             if (app->model3DAxis >= 0 && app->model3DAxis <= 2) axes[app->model3DAxis] = true;
         }
         CHILD_CHECK_EQ(report, app->layerOpacity[7], 0.25f);
+        // 300 firings: every colour of the table turns up, and the scale keeps changing.
+        CHILD_CHECK_EQ(report, (int)colours.size(), 7);
+        CHILD_CHECK(report, scales.size() > 250);
         CHILD_CHECK(report, axes[0] && axes[1]);
         CHILD_CHECK(report, !axes[2]);
         // The colour timer of a layer whose period is 1 never fires.
@@ -183,31 +204,58 @@ TEST(EffectTimers, AutomaticNextBankNearTheClipsEnd) {
         ofVideoPlayer* clip = app->playingClip(1);
         CHILD_CHECK(report, clip != nullptr);
         if (!clip) return report.str();
-        clip->setPosition(0.5f);
-        for (int i = 0; i < 10; ++i) clip->idleMovie();
-        app->autoAdvanceBanks();
-        CHILD_CHECK_EQ(report, app->bank[1], 0);
-        clip->setPosition(0.999f);
-        for (int i = 0; i < 50 && !(clip->getPosition() > 0.975f); ++i) {
-            clip->idleMovie();
-            usleep(10000);
+        // The next bank's clip stands in its middle, so its start at 0.01 must come from the switch.
+        ofVideoPlayer* next = app->slotClip(1 * 4 + 1);
+        CHILD_CHECK(report, next != nullptr && next != clip);
+        if (!next) return report.str();
+        next->play();  // it played before and was paused when its bank was left
+        next->setPaused(true);
+        next->setPosition(0.6f);
+        CHILD_CHECK(report, std::fabs(next->getPosition() - 0.6f) < 0.005f);
+        // A paused clip stands where it was sought: just below the threshold, then just above it.
+        clip->setPaused(true);
+        for (float below : {0.5f, 0.9749f}) {
+            clip->setPosition(below);
+            CHILD_CHECK(report, clip->getPosition() <= 0.975f);
+            app->autoAdvanceBanks();
+            CHILD_CHECK_EQ(report, app->bank[1], 0);
         }
-        CHILD_CHECK(report, clip->getPosition() > 0.975f);
+        clip->setPosition(0.9751f);
+        CHILD_CHECK(report, (double)clip->getPosition() > 0.975);
         app->autoAdvanceBanks();
         CHILD_CHECK_EQ(report, app->bank[1], 1);
-        ofVideoPlayer* next = app->playingClip(1);
-        CHILD_CHECK(report, next != nullptr && next != clip);
-        if (next) CHILD_CHECK(report, next->getPosition() < 0.2f);
+        CHILD_CHECK(report, app->playingClip(1) == next);
+        CHILD_CHECK(report, std::fabs(next->getPosition() - 0.01f) < 0.005f);
+        // The layer is off, yet the new bank's clip was unpaused: it moves on (bounded wait).
+        for (int i = 0; i < 200 && next->getPosition() < 0.1f; ++i) {
+            next->idleMovie();
+            usleep(10000);
+        }
+        CHILD_CHECK(report, next->getPosition() >= 0.1f);
         // A layer without a clip never switches.
         app->autoNextBank[2] = 1;
         app->slotPlayers[2].reset(0);
         app->autoAdvanceBanks();
         CHILD_CHECK_EQ(report, app->bank[2], 0);
-        // Bank 3 advances to 0.
+        // Bank 3 advances to 0, and the marker is drawn under the new bank's thumbnail.
+        gltest::beginDirectFrame();
         app->bank[0] = 3;
         app->stepBankWithMarker(0);
         CHILD_CHECK_EQ(report, app->bank[0], 0);
-        app->stepBankWithMarker(9);
+        CHILD_CHECK(report, gltest::isNear(gltest::readPixel(395 + 32, 58 + 3), 0, 255, 0));
+        app->bank[3] = 1;
+        app->stepBankWithMarker(3);
+        CHILD_CHECK_EQ(report, app->bank[3], 2);
+        CHILD_CHECK(report, gltest::isNear(gltest::readPixel(395 + 140 + 32, 58 + 576 + 3), 0, 255, 0));
+        CHILD_CHECK(report, gltest::isNear(gltest::readPixel(395 + 70 + 32, 58 + 576 + 3), 0, 0, 0));
+        // Any other index steps no bank and draws nothing.
+        gltest::beginDirectFrame();
+        const int banks[4] = {app->bank[0], app->bank[1], app->bank[2], app->bank[3]};
+        for (int layer : {9, 4, -1}) app->stepBankWithMarker(layer);
+        for (int i = 0; i < 4; ++i) CHILD_CHECK_EQ(report, app->bank[i], banks[i]);
+        for (int b = 0; b < 4; ++b) {
+            CHILD_CHECK(report, gltest::isNear(gltest::readPixel(395 + 70 * b + 32, 58 + 3), 0, 0, 0));
+        }
         return report.str();
     });
     EXPECT_CHILD_PASSED(result);
