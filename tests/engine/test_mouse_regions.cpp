@@ -1,7 +1,11 @@
 // Mouse regions: the top bar, the page buttons, the list picks and the main screen's own regions.
+#include "binding_test_support.h"
 #include "engine_fixture.h"
 #include "gl_test_context.h"
 #include "testApp.h"
+
+#include <cmath>
+#include <fstream>
 
 using namespace enginetest;
 
@@ -231,6 +235,59 @@ TEST(MouseRegions, MainScreenRegions) {
         CHILD_CHECK(report, app->currentClipFolder >= 0 && app->currentClipFolder < app->videoFolderCount);
         CHILD_CHECK_EQ(report, app->browserLoading, 1);
         for (int frame = 0; frame < 20; ++frame) ofStepFrameForTesting();
+        return report.str();
+    });
+    EXPECT_CHILD_PASSED(result);
+}
+
+// The video-layer switch stops and restarts the playing clip by its speed; the bank switch gives
+// the new bank's clip the layer's speed and shows its magnitude on the layer's speed widget.
+TEST(MouseRegions, LayerAndBankSwitchesSetTheClipsSpeedAndPushIt) {
+    std::string root = makeRegionData(2);
+    // The set-up layout stays loaded (there is no main layout here): speed widgets 8..11 at 1.
+    std::vector<bindingtest::Widget> widgets;
+    for (int id = 8; id <= 11; ++id) widgets.push_back(bindingtest::slider(id, 0, 5, 1));
+    std::ofstream(root + "/data/ofxGui.xml") << bindingtest::layoutText(widgets);
+    ChildResult result = runInChild(root, [] {
+        Report report;
+        testApp* app = startApp();
+        if (!app) return std::string("no GL context");
+        CHILD_CHECK(report, bindingtest::findWidget(app->gui, 10) != nullptr);
+        // Layer switches of layers 1..4: on gives the layer's speed, off gives 0.
+        for (int layer = 0; layer < 4; ++layer) {
+            ofVideoPlayer* clip = app->playingClip(layer);
+            CHILD_CHECK(report, clip != nullptr);
+            if (!clip) continue;
+            app->layerSpeed[layer] = 2.5f + layer;
+            const int y = 7 + 192 * layer + 5;
+            const int first = app->layerOn[layer];
+            press(app, 380, y);
+            const float afterFirst = first == -1 ? 2.5f + layer : 0.0f;
+            CHILD_CHECK_EQ(report, clip->getSpeed(), afterFirst);
+            press(app, 380, y);
+            CHILD_CHECK_EQ(report, clip->getSpeed(), first == -1 ? 0.0f : 2.5f + layer);
+            CHILD_CHECK_EQ(report, app->layerOn[layer], first);
+        }
+        // Bank switches: the new bank's clip gets the layer's speed; |speed| goes to id 7 + layer.
+        struct Case { int layer, x, bank; float speed; } cases[] = {
+            {3, 540, 2, -2.0f}, {1, 470, 1, 3.5f}, {4, 620, 3, -0.75f}, {3, 400, 0, 1.25f}};
+        for (const Case& c : cases) {
+            app->layerSpeed[c.layer - 1] = c.speed;
+            for (int id = 8; id <= 11; ++id) app->pushFloat(id, 1.0f);
+            press(app, c.x, 192 * (c.layer - 1) + 20);
+            CHILD_CHECK_EQ(report, app->selectedLayer, c.layer);
+            CHILD_CHECK_EQ(report, app->bank[c.layer - 1], c.bank);
+            ofVideoPlayer* clip = app->playingClip(c.layer - 1);
+            CHILD_CHECK(report, clip != nullptr && clip == app->slotClip(c.bank * 4 + c.layer - 1));
+            if (clip) CHILD_CHECK_EQ(report, clip->getSpeed(), c.speed);
+            for (int id = 8; id <= 11; ++id) {
+                const double expected = id == 7 + c.layer ? std::fabs(c.speed) : 1.0;
+                if (bindingtest::widgetValue(app->gui, id) != expected) {
+                    report.text << "bank press on layer " << c.layer << ": widget " << id << " shows "
+                                << bindingtest::widgetValue(app->gui, id) << "\n";
+                }
+            }
+        }
         return report.str();
     });
     EXPECT_CHILD_PASSED(result);

@@ -3,6 +3,8 @@
 #include "gl_test_context.h"
 #include "testApp.h"
 
+#include <cmath>
+
 using namespace enginetest;
 
 namespace {
@@ -25,6 +27,9 @@ std::string makeTramovaData() {
     writeShortClip(data + "/_videos/short/red.avi", 0xff0000);
     makeFolder(data + "/_audio/tones");
     writeSound(data + "/_audio/tones/a.wav");
+    // A ten-second tone: long enough that a sound sought near its end still plays when the row is stepped.
+    run("gst-launch-1.0 -q audiotestsrc num-buffers=431 ! audioconvert ! wavenc ! filesink location=" +
+        shellQuote(data + "/_audio/long.wav") + " >/dev/null 2>&1");
     makeFolder(data + "/interface");
     writeClip(data + "/interface/null.mov", 0x202020);
     return root;
@@ -298,6 +303,147 @@ TEST(Tramova, AFailedLoadLeavesTheCellOrSoundAsItWas) {
         app->loadCellClip("data/_videos/short/broken.avi");
         CHILD_CHECK_EQ(report, app->cellState[1 * 4 + 1], -1);
         for (int frame = 0; frame < 30; ++frame) ofStepFrameForTesting();
+        return report.str();
+    });
+    EXPECT_CHILD_PASSED(result);
+}
+
+// A grid that is off is neither drawn into the output nor played; switched on it is both.
+TEST(Tramova, GridAOffIsNeitherDrawnNorPlayed) {
+    std::string root = makeTramovaData();
+    ChildResult result = runInChild(root, [] {
+        Report report;
+        testApp* app = startTramova();
+        if (!app) return std::string("no GL context");
+        app->outputWidth = 640;
+        app->outputHeight = 480;
+        app->masterFader = 0.0f;
+        app->gridAlpha[gridA] = 1.0f;
+        app->gridOn[gridB] = -1;
+        loadCell(app, gridA, 0, 0);
+        app->cueGridCell(gridA, 0, 0);
+        ofVideoPlayer* clip = app->gridPlayingClip(gridA);
+        clip->setPosition(0.3f);
+        for (int on : {-1, 1}) {
+            app->gridOn[gridA] = on;
+            const float before = clip->getPosition();
+            bool moved = false;
+            for (int frame = 0; frame < 40 && !moved; ++frame) {
+                ofStepFrameForTesting();
+                usleep(10000);
+                moved = std::fabs(clip->getPosition() - before) > 0.05f;
+            }
+            const gltest::Pixel output = gltest::readPixel(1024 + 320, 240);
+            const bool red = gltest::isNear(output, 255, 0, 0, 40);
+            if (on == -1) {
+                CHILD_CHECK(report, !moved);
+                CHILD_CHECK(report, !red);
+                // Its thumbnail is still drawn on the control screen.
+                CHILD_CHECK(report, gltest::isNear(gltest::readPixel(513 + 32, 52 + 24), 255, 0, 0, 40));
+            } else {
+                CHILD_CHECK(report, moved);
+                CHILD_CHECK(report, red);
+            }
+        }
+        return report.str();
+    });
+    EXPECT_CHILD_PASSED(result);
+}
+
+// The mouse regions of the screen: a browser clip into the focused grid's cursor cell, the cue
+// strips of gridA and of both sound rows.
+TEST(Tramova, BrowserClickAndCueStripsByMouse) {
+    std::string root = makeTramovaData();
+    ChildResult result = runInChild(root, [] {
+        Report report;
+        testApp* app = startTramova();
+        if (!app) return std::string("no GL context");
+        CHILD_CHECK_EQ(report, app->clipBrowser, 1);
+        CHILD_CHECK_EQ(report, app->clipCount, 1);
+        // T1: browser cell 0 loads into the cursor cell of the focused grid.
+        struct Load { int grid, column, row, state; } loads[] = {{gridA, 2, 1, 2 * 4 + 1}, {gridB, 3, 0, 20 + 3 * 2}};
+        for (const Load& l : loads) {
+            app->selectTramovaCell(l.grid, l.column, l.row);
+            CHILD_CHECK_EQ(report, app->cellState[l.state], -1);
+            app->mousePressed(40, 225, 0);
+            CHILD_CHECK_EQ(report, app->cellState[l.state], 1);
+        }
+        // T6: a gridA cue strip makes its cell the playing cell and the focus.
+        struct Cue { int column, row; } cues[] = {{3, 2}, {0, 0}, {4, 3}, {1, 1}};
+        for (const Cue& c : cues) {
+            app->tramovaFocus = soundGroup;
+            app->mousePressed(511 + 107 * c.column + 5, 44 + 74 * c.row + 3, 0);
+            CHILD_CHECK_EQ(report, app->tramovaFocus, (int)gridA);
+            CHILD_CHECK_EQ(report, app->playingCell[gridA].column, c.column);
+            CHILD_CHECK_EQ(report, app->playingCell[gridA].row, c.row);
+            CHILD_CHECK_EQ(report, app->tramovaCursor[gridA].column, c.column);
+            CHILD_CHECK_EQ(report, app->tramovaCursor[gridA].row, c.row);
+        }
+        // T8: the cue strips of the sounds of row 1 (y 564) and row 2 (y 677).
+        struct Sound { int row, index, y; } sounds[] = {{1, 3, 564 + 3}, {2, 4, 677 + 3}, {1, 1, 564 + 6}, {2, 0, 677}};
+        for (const Sound& c : sounds) {
+            app->tramovaFocus = gridA;
+            app->mousePressed(511 + 107 * c.index + 5, c.y, 0);
+            CHILD_CHECK_EQ(report, app->tramovaFocus, (int)soundGroup);
+            CHILD_CHECK_EQ(report, app->playingSound[c.row - 1], c.index);
+            CHILD_CHECK_EQ(report, app->tramovaCursor[soundGroup].column, c.index);
+            CHILD_CHECK_EQ(report, app->tramovaCursor[soundGroup].row, c.row - 1);
+        }
+        return report.str();
+    });
+    EXPECT_CHILD_PASSED(result);
+}
+
+// A sound row moves sound by sound and never past an empty one; row 1 restarts a sound that
+// stopped, row 2 does not; a cue stops the playing sound, and a cue of the playing sound restarts it.
+TEST(Tramova, SoundRowsAdvanceRestartAndCue) {
+    std::string root = makeTramovaData();
+    ChildResult result = runInChild(root, [] {
+        Report report;
+        testApp* app = startTramova();
+        if (!app) return std::string("no GL context");
+        for (int index = 0; index < 3; ++index) {
+            app->selectTramovaCell(soundGroup, index, 1);
+            app->loadCellSound("data/_audio/long.wav");
+            CHILD_CHECK_EQ(report, app->soundState[1][index], 1);
+        }
+        ofSoundPlayer* row2 = app->audioRowPlayers[1];
+        CHILD_CHECK(report, row2[0].getIsPlaying());  // sound 0 of a row at sound 0 starts at once
+        // Each step: the playing sound near its end, then the Tramova update.
+        for (int expected : {1, 2, 2, 2}) {
+            ofSoundPlayer& playing = row2[app->playingSound[1]];
+            CHILD_CHECK(report, playing.getIsPlaying());
+            playing.setPosition(0.993f);
+            app->updateTramova();
+            CHILD_CHECK_EQ(report, app->playingSound[1], expected);
+            CHILD_CHECK(report, row2[expected].getIsPlaying());
+            CHILD_CHECK(report, row2[expected].getPosition() < 0.5f);
+        }
+        // Row 2 has no restart rule: its stopped sound stays stopped.
+        row2[2].stop();
+        app->updateTramova();
+        CHILD_CHECK(report, !row2[2].getIsPlaying());
+        // Row 1: its playing sound starts again in the first update after it stopped.
+        app->selectTramovaCell(soundGroup, 0, 0);
+        app->loadCellSound("data/_audio/long.wav");
+        ofSoundPlayer* row1 = app->audioRowPlayers[0];
+        CHILD_CHECK(report, row1[0].getIsPlaying());
+        row1[0].stop();
+        CHILD_CHECK(report, !row1[0].getIsPlaying());
+        app->updateTramova();
+        CHILD_CHECK(report, row1[0].getIsPlaying());
+        // A cue stops the sound that plays and starts the cued one.
+        app->cueRowSound(2, 0);
+        CHILD_CHECK(report, row2[0].getIsPlaying());
+        app->cueRowSound(2, 1);
+        CHILD_CHECK(report, !row2[0].getIsPlaying());
+        CHILD_CHECK(report, row2[1].getIsPlaying());
+        // A cue of the sound that plays starts it again from its beginning.
+        row2[1].setPosition(0.6f);
+        CHILD_CHECK(report, row2[1].getPosition() > 0.5f);
+        app->cueRowSound(2, 1);
+        CHILD_CHECK(report, row2[1].getIsPlaying());
+        CHILD_CHECK(report, row2[1].getPosition() < 0.2f);
         return report.str();
     });
     EXPECT_CHILD_PASSED(result);
