@@ -1,5 +1,7 @@
 // The media library: the shown paths of the lists, the panel switches, sound-folder and sound-file picks,
 // and opening a browser clip in a slot.
+// needs: test_data
+#include "drawn_region.h"
 #include "engine_fixture.h"
 #include "gl_test_context.h"
 #include "testApp.h"
@@ -24,6 +26,7 @@ std::string makeLibraryData() {
     writeSound(data + "/_audio/hits/hat.wav");
     run("touch " + shellQuote(data + "/_audio/hits/cover.jpg"));
     makeFolder(data + "/_images");
+    run("cp " + shellQuote(std::string(ONDALUZ_TEST_DATA) + "/verdana.ttf") + " " + shellQuote(data + "/"));
     return root;
 }
 
@@ -65,17 +68,51 @@ TEST(MediaLibrary, ListsShowPathsWithoutTheDataFolder) {
         // Entries that do not exist show nothing.
         CHILD_CHECK_EQ(report, app->shownPath(app->videoFolderDir, app->videoFolderCount, app->videoFolderCount, 5), "");
         CHILD_CHECK_EQ(report, app->shownPath(app->videoFolderDir, app->videoFolderCount, -1, 5), "");
-        // The three panels draw with their flags on, and with pages past the entries.
-        app->videoFolderList = 1;
-        app->audioFolderList = 1;
-        app->audioFileList = 1;
-        app->videoFolderListPage = 3;
-        app->audioListPage = 2;
-        gltest::beginDirectFrame();
-        app->drawListPanels();
-        app->videoFolderListPage = 1;
-        app->audioListPage = 1;
-        app->draw();
+        // Each list panel draws its rows as shown above, one row every 22 pixels from the baseline
+        // (15, 210), in (200, 200, 200) with the 11-point font; a page past the entries draws no row.
+        CHILD_CHECK(report, app->fontVerdana11.isLoaded());
+        struct Panel {
+            int* flag;
+            int* page;
+            const ofxDirList* list;
+            int count;
+        } panels[] = {{&app->videoFolderList, &app->videoFolderListPage, &app->videoFolderDir, app->videoFolderCount},
+                      {&app->audioFolderList, &app->audioListPage, &app->audioFolderDir, app->audioFolderCount},
+                      {&app->audioFileList, &app->audioListPage, &app->audioFileDir, app->audioFileCount}};
+        const drawntest::Region rows = {0, 190, 360, 22 * 4 + 10};
+        for (const Panel& panel : panels) {
+            app->videoFolderList = app->audioFolderList = app->audioFileList = -1;
+            *panel.flag = 1;
+            *panel.page = 1;
+            const bool same = drawntest::drawsLike(rows, [app] { app->drawListPanels(); }, [app, panel] {
+                ofSetColor(200, 200, 200);
+                for (int j = 0; j < panel.count; ++j) {
+                    app->fontVerdana11.drawString(app->shownPath(*panel.list, panel.count, j, 5), 15, 210 + 22 * j);
+                }
+            });
+            if (!same) report.text << "list panel of " << panel.count << " entries is not drawn as its rows\n";
+            *panel.page = 3;
+            bool lit = false;
+            for (const gltest::Pixel& p : drawntest::drawnPixels(rows, [app] { app->drawListPanels(); })) {
+                lit = lit || p.r > 0 || p.g > 0 || p.b > 0;
+            }
+            if (lit) report.text << "page 3 of a list of " << panel.count << " entries draws rows\n";
+            *panel.page = 1;
+        }
+        // The browser's folder line: the shown folder without "data/" and the underscore, in
+        // (180, 180, 180) with the 8-point font at (32, 706).
+        app->videoFolderList = app->audioFolderList = app->audioFileList = -1;
+        app->clipBrowser = 1;
+        for (int folder = 0; folder < app->videoFolderCount; ++folder) {
+            app->currentClipFolder = folder;
+            const std::string expected = "videos/" + app->videoFolderDir.getName(folder);
+            const bool same = drawntest::drawsLike({0, 690, 360, 20}, [app] { app->drawBrowserSection(); },
+                                                   [app, expected] {
+                                                       ofSetColor(180, 180, 180);
+                                                       app->fontVerdana8.drawString(expected, 32, 706);
+                                                   });
+            if (!same) report.text << "the folder line does not read " << expected << "\n";
+        }
         return report.str();
     });
     EXPECT_CHILD_PASSED(result);
