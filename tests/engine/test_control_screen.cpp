@@ -80,8 +80,8 @@ TEST_F(ControlScreen, SelectionOutlineSitsAtTheSelectedLayersPlace) {
         drawScreen();
         for (int layer = 1; layer <= 8; ++layer) {
             const auto place = corner(layer);
-            const gltest::Pixel inside = readPixel(place.first + 2, place.second + 2);
-            const gltest::Pixel before = readPixel(place.first - 2, place.second - 2);
+            const gltest::Pixel inside = readPixel(place.first, place.second);       // its first pixel
+            const gltest::Pixel before = readPixel(place.first - 1, place.second - 1);  // just outside
             if (layer == selected) {
                 EXPECT_TRUE(layer <= 4 ? isNear(inside, 250, 120, 0) : isNear(inside, 0, 120, 250))
                     << "selected " << selected << ": " << inside;
