@@ -442,6 +442,7 @@ TEST(Setup, EachScreenDrawsItsControlScreenAndTheBrowserOnlyOnMainAndTramova) {
     writePicture(data + "/interface/prefScreen_Eng.png", 1024, 768, "#006030");
     writePicture(data + "/interface/interfaceTR.png", 1024, 768, "#300060");
     run("rm " + shellQuote(data + "/interface/splashScreen.png"));
+    run("cp " + shellQuote(std::string(ONDALUZ_TEST_DATA) + "/verdana.ttf") + " " + shellQuote(data + "/"));
     ChildResult result = runInChild(root, [] {
         Report report;
         if (!gltest::ensureContext()) return std::string("no GL context");
@@ -468,6 +469,17 @@ TEST(Setup, EachScreenDrawsItsControlScreenAndTheBrowserOnlyOnMainAndTramova) {
             gltest::Pixel cell = gltest::readPixel(10 + 70 * 4 + 32, 200 + 54 * 8 + 24);
             bool grey = gltest::isNear(cell, 51, 51, 51, 2);
             if (grey != c.browser) report.text << "screen " << c.mode << ": browser drawn " << grey << "\n";
+            // The clock (190, 190, 190) and the status line (180, 180, 180) go with the browser.
+            auto anyPixel = [](int x0, int x1, int y0, int y1, int level) {
+                for (int y = y0; y <= y1; ++y)
+                    for (int x = x0; x <= x1; ++x)
+                        if (gltest::isNear(gltest::readPixel(x, y), level, level, level, 0)) return true;
+                return false;
+            };
+            const bool clock = anyPixel(302, 360, 752, 764, 190);
+            const bool status = anyPixel(8, 40, 752, 765, 180);
+            if (clock != c.browser) report.text << "screen " << c.mode << ": clock drawn " << clock << "\n";
+            if (status != c.browser) report.text << "screen " << c.mode << ": status line drawn " << status << "\n";
         }
         // The progressive load goes on on every screen.
         for (ScreenMode mode : {PreferencesScreen, TramovaScreen}) {

@@ -27,9 +27,6 @@ std::string makeTramovaData() {
     writeShortClip(data + "/_videos/short/red.avi", 0xff0000);
     makeFolder(data + "/_audio/tones");
     writeSound(data + "/_audio/tones/a.wav");
-    // A ten-second tone: long enough that a sound sought near its end still plays when the row is stepped.
-    run("gst-launch-1.0 -q audiotestsrc num-buffers=431 ! audioconvert ! wavenc ! filesink location=" +
-        shellQuote(data + "/_audio/long.wav") + " >/dev/null 2>&1");
     makeFolder(data + "/interface");
     writeClip(data + "/interface/null.mov", 0x202020);
     return root;
@@ -398,6 +395,9 @@ TEST(Tramova, BrowserClickAndCueStripsByMouse) {
 // stopped, row 2 does not; a cue stops the playing sound, and a cue of the playing sound restarts it.
 TEST(Tramova, SoundRowsAdvanceRestartAndCue) {
     std::string root = makeTramovaData();
+    // A ten-second tone: long enough that a sound sought near its end still plays when the row is stepped.
+    ASSERT_EQ(run("gst-launch-1.0 -q audiotestsrc num-buffers=431 ! audioconvert ! wavenc ! filesink location=" +
+                  shellQuote(root + "/data/_audio/long.wav") + " >/dev/null 2>&1"), 0);
     ChildResult result = runInChild(root, [] {
         Report report;
         testApp* app = startTramova();
