@@ -118,7 +118,8 @@ void ofxGuiSwitch::writeLayout() {
     xml.pushTag("OBJECT", index);
     for (size_t i = 0; i < labels.size(); ++i) {
         int s = xml.addTag("STRING");
-        xml.setValue("STRING:VALUE", min + (int)i, s);
+        // Worked out wide and saturated: min + i can pass the int limits.
+        xml.setValue("STRING:VALUE", guiSaturateToInt((long long)min + (long long)i), s);
         xml.setValue("STRING:TEXT", labels[i], s);
     }
     xml.popTag();

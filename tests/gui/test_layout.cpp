@@ -41,7 +41,7 @@ TEST_F(LayoutTest, TwoPanelFixtureBuildsTheKnownTypesInFileOrder) {
 
     ofxGuiPanel* second = gui->panels[1];
     EXPECT_EQ(second->parameterId, 3);
-    ASSERT_EQ(second->children.size(), 3u);  // switch, colour, button; "slider" and MATRIX skipped
+    ASSERT_EQ(second->children.size(), 4u);  // switch, colour, matrix, button; "slider" skipped
     auto* sw = dynamic_cast<ofxGuiSwitch*>(second->children[0]);
     ASSERT_NE(sw, nullptr);
     EXPECT_EQ(sw->min, 0);
@@ -54,16 +54,20 @@ TEST_F(LayoutTest, TwoPanelFixtureBuildsTheKnownTypesInFileOrder) {
     EXPECT_EQ(colour->channelCount, 4);
     EXPECT_NEAR(colour->value.g, 128 / 255.0f, 1e-6);
     EXPECT_FLOAT_EQ(colour->objY, 28);
-    auto* trigger = dynamic_cast<ofxGuiButton*>(second->children[2]);
+    auto* matrix = dynamic_cast<ofxGuiMatrix*>(second->children[2]);
+    ASSERT_NE(matrix, nullptr);
+    EXPECT_EQ(matrix->padCount, 8);
+    EXPECT_FLOAT_EQ(matrix->objY, 94);
+    auto* trigger = dynamic_cast<ofxGuiButton*>(second->children[3]);
     ASSERT_NE(trigger, nullptr);
     EXPECT_EQ(trigger->display, 3);
-    EXPECT_FLOAT_EQ(trigger->objY, 94);
-    EXPECT_FLOAT_EQ(second->objHeight, 106);
+    EXPECT_FLOAT_EQ(trigger->objY, 138);
+    EXPECT_FLOAT_EQ(second->objHeight, 150);
 }
 
 TEST_F(LayoutTest, AfterLoadAnnouncementsComeInFileOrderWithTheirPayloads) {
     ASSERT_TRUE(gui->loadLayout(fixture("two_panels.xml")));
-    ASSERT_EQ(announcedIds(events()), (std::vector<int>{16, 8, 4, 84, 36, 41}));
+    ASSERT_EQ(announcedIds(events()), (std::vector<int>{16, 8, 4, 84, 36, 601, 601, 41}));
     const std::vector<Event>& e = events();
     EXPECT_EQ(e[0].task, SetFloat);
     EXPECT_EQ(e[0].length, 4);
@@ -82,8 +86,14 @@ TEST_F(LayoutTest, AfterLoadAnnouncementsComeInFileOrderWithTheirPayloads) {
     EXPECT_NEAR(e[4].colour.g, 128 / 255.0f, 1e-6);
     EXPECT_NEAR(e[4].colour.b, 0.0f, 1e-6);
     EXPECT_NEAR(e[4].colour.a, 192 / 255.0f, 1e-6);
-    EXPECT_EQ(e[5].task, SetBool);
-    EXPECT_FALSE(e[5].b);
+    // The matrix hands over its pads when it is built, then announces its selected pad.
+    EXPECT_EQ(e[5].task, CellArray);
+    EXPECT_EQ(e[5].length, 8);
+    EXPECT_EQ(e[5].data, widgetAt<ofxGuiMatrix>(gui, 1, 2)->padFlags.data());
+    EXPECT_EQ(e[6].task, SetInt);
+    EXPECT_EQ(e[6].i, 0);
+    EXPECT_EQ(e[7].task, SetBool);
+    EXPECT_FALSE(e[7].b);
     // The pointers point at the widgets' own values.
     EXPECT_EQ(e[0].data, &widgetAt<ofxGuiSlider>(gui, 0, 0)->value);
     EXPECT_EQ(e[4].data, &widgetAt<ofxGuiColor>(gui, 1, 1)->value);
@@ -107,8 +117,8 @@ TEST_F(LayoutTest, ListenerThatSetsAValueBackDuringTheLoadReachesBuiltWidgets) {
     EXPECT_FLOAT_EQ(widgetAt<ofxGuiSlider>(gui, 0, 0)->value, 0.25f);
     EXPECT_FLOAT_EQ(widgetAt<ofxGuiKnob>(gui, 0, 1)->value, -1.0f);
     EXPECT_EQ(widgetAt<ofxGuiSwitch>(gui, 1, 0)->value, 2);  // built later from the file
-    EXPECT_EQ(panelCounts, (std::vector<size_t>{1, 1, 1, 2, 2, 2}));
-    EXPECT_EQ(events().size(), 6u);  // pushes send nothing back
+    EXPECT_EQ(panelCounts, (std::vector<size_t>{1, 1, 1, 2, 2, 2, 2, 2}));
+    EXPECT_EQ(events().size(), 8u);  // pushes send nothing back
 }
 
 TEST_F(LayoutTest, LoadStartedFromTheListenerDuringALoadIsRefused) {
@@ -116,7 +126,7 @@ TEST_F(LayoutTest, LoadStartedFromTheListenerDuringALoadIsRefused) {
     std::vector<bool> nestedResults;
     recorder().hook = [&](const Event&) { nestedResults.push_back(gui->loadLayout(other)); };
     ASSERT_TRUE(gui->loadLayout(fixture("two_panels.xml")));
-    ASSERT_EQ(nestedResults.size(), 6u);
+    ASSERT_EQ(nestedResults.size(), 8u);
     for (bool result : nestedResults) EXPECT_FALSE(result);
     EXPECT_EQ(gui->panels.size(), 2u);
     EXPECT_EQ(gui->context->layoutFileName, fixture("two_panels.xml"));
@@ -272,7 +282,7 @@ TEST_F(LayoutTest, SecondGetInstanceKeepsManagerAndListener) {
     EXPECT_EQ(gui->context->listener, &recorder());
     ASSERT_TRUE(gui->loadLayout(fixture("two_panels.xml")));
     EXPECT_TRUE(other.events.empty());
-    EXPECT_EQ(events().size(), 6u);
+    EXPECT_EQ(events().size(), 8u);
 }
 
 const char* kSharedIds =
