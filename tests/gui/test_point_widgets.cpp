@@ -14,6 +14,7 @@ protected:
     // an unnamed first widget's control starts at screen (0, 0).
     // The announcements of the load are dropped unless asked for.
     void loadPanel(const std::string& widgets, bool keepAnnouncements = false) {
+        events().clear();
         ASSERT_TRUE(gui->loadLayout(layout("points.xml", "<UI><ISACTIVE>1</ISACTIVE><DOUPDATE>1</DOUPDATE>"
                                                          "<OBJECT><TYPE>PANEL</TYPE>" +
                                                              widgets + "</OBJECT></UI>")));
