@@ -670,6 +670,31 @@ TEST_F(LayoutTest, SavedLayoutHasTheWritersExactFormat) {
     EXPECT_EQ(readFile(written), expected);
 }
 
+// Label values MIN + position are written without passing the int limits.
+TEST_F(LayoutTest, SwitchWriterStaysWithinTheIntLimits) {
+    std::string source = layout("limits.xml",
+                                "<UI><ISACTIVE>1</ISACTIVE><OBJECT><TYPE>PANEL</TYPE>"
+                                "<OBJECT><ID>1</ID><TYPE>SWITCH</TYPE><WIDTH>40</WIDTH><HEIGHT>8</HEIGHT>"
+                                "<MIN>2147483647</MIN><MAX>2147483647</MAX><VALUE>2147483647</VALUE>"
+                                "<STRING><TEXT>a</TEXT></STRING><STRING><TEXT>b</TEXT></STRING>"
+                                "<STRING><TEXT>c</TEXT></STRING></OBJECT></OBJECT></UI>");
+    ASSERT_TRUE(gui->loadLayout(source));
+    auto* sw = widgetAt<ofxGuiSwitch>(gui, 0, 0);
+    ASSERT_NE(sw, nullptr);
+    ASSERT_EQ(sw->min, INT_MAX);
+    ASSERT_EQ(sw->labels.size(), 3u);
+    std::string written = scratch + "/limits_out.xml";
+    gui->saveLayout(written);
+    std::string text = readFile(written);
+    EXPECT_EQ(text.find("-2147483648"), std::string::npos) << text;
+    size_t count = 0;
+    for (size_t at = text.find("<VALUE>2147483647</VALUE>"); at != std::string::npos;
+         at = text.find("<VALUE>2147483647</VALUE>", at + 1))
+        ++count;
+    EXPECT_EQ(count, 4u);  // the switch's value and its three labels
+    EXPECT_TRUE(gui->loadLayout(written));
+}
+
 TEST_F(LayoutTest, SaveDuringALoadDoesNothing) {
     std::string target = scratch + "/during.xml";
     recorder().hook = [&](const Event&) { gui->saveLayout(target); };
