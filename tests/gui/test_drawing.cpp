@@ -231,8 +231,8 @@ TEST_F(DrawingTest, PointsEditorDrawsCurveHandlesAndMarker) {
     } cases[] = {
         {"initial points", "", 0.25f, 120, 150},
         {"diagonal", "<POINT><X>0</X><Y>0</Y></POINT><POINT><X>1</X><Y>1</Y></POINT>", 0.5f, 250, 175},
-        {"peak", "<POINT><X>0</X><Y>1</Y></POINT><POINT><X>0.5</X><Y>0</Y></POINT><POINT><X>1</X><Y>1</Y></POINT>",
-         0.75f, 150, 150},
+        {"tent", "<POINT><X>0</X><Y>0.5</Y></POINT><POINT><X>0.5</X><Y>0</Y></POINT><POINT><X>1</X><Y>0.5</Y></POINT>",
+         0.75f, 150, 125},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(loadPanel("<OBJECT><ID>5</ID><TYPE>POINTS</TYPE><WIDTH>200</WIDTH><HEIGHT>100</HEIGHT><MAX_X>1</MAX_X>"
@@ -248,6 +248,8 @@ TEST_F(DrawingTest, PointsEditorDrawsCurveHandlesAndMarker) {
             {mx + 6, 105, kGreen, false, 0, "nothing beside the marker"},
             {170, 110, kGreen, false, 0, "no horizontal axis without a selection"},
         };
+        if (editor->points.size() == 3)  // an open line: nothing joins the last point back to the first
+            probes.push_back({150, 150, kOrange, false, 1, "no closing segment"});
         for (const ofxVec2f& p : editor->points) {
             int px = 100 + (int)(200 * p.x), py = 100 + (int)(100 * p.y);
             probes.push_back({px + (p.x < 1 ? 3 : -3), py + (p.y < 1 ? 3 : -3), kWhite, true, 1, "point handle"});
