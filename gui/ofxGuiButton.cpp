@@ -32,16 +32,12 @@ void ofxGuiButton::draw() {
     glPushMatrix();
     glTranslatef(objX, objY, 0);
     if (!name.empty()) drawParamText(name, false, ctrlWidth + (float)context->buttonXText, (float)context->buttonYText);
-    ofFill();
-    guiSetColour(context->coverColor);
-    ofRect(ctrlX, ctrlY, ctrlWidth, ctrlHeight);
+    drawControlCover();  // leaves filled mode on
     if (value) {
         guiSetColour(context->buttonColor);
         ofRect(ctrlX, ctrlY, ctrlWidth, ctrlHeight);
     }
-    ofNoFill();
-    guiSetColour(context->frameColor);
-    ofRect(ctrlX, ctrlY, ctrlWidth, ctrlHeight);
+    drawControlFrame();
     glPopMatrix();
 }
 

@@ -64,9 +64,7 @@ void ofxGuiColor::draw() {
     glPushMatrix();
     glTranslatef(objX, objY, 0);
     if (!name.empty()) drawParamText(name + ": " + valueText(), false, 0, 0);
-    ofFill();
-    guiSetColour(context->coverColor);
-    ofRect(ctrlX, ctrlY, ctrlWidth, ctrlHeight);
+    drawControlCover();
     float barHeight = (ctrlHeight - 2 - (float)channelCount) / (float)channelCount;
     float top = ctrlY + 2;
     // The alpha bar is drawn only in mode 1; other four-channel modes show red, green, blue.
@@ -79,9 +77,7 @@ void ofxGuiColor::draw() {
         ofRect(ctrlWidth * amount, top, 1, barHeight);
         top += barHeight + 1;
     }
-    ofNoFill();
-    guiSetColour(context->frameColor);
-    ofRect(ctrlX, ctrlY, ctrlWidth, ctrlHeight);
+    drawControlFrame();
     glPopMatrix();
 }
 
@@ -104,11 +100,7 @@ bool ofxGuiColor::mousePressed(int x, int y, int button) {
     return mouseFocus;
 }
 
-bool ofxGuiColor::mouseReleased(int, int, int) {
-    bool hadFocus = mouseFocus;
-    mouseFocus = false;
-    return hadFocus;
-}
+bool ofxGuiColor::mouseReleased(int, int, int) { return releaseFocus(); }
 
 void ofxGuiColor::afterLoad() { notify(SetColor, &value, kGuiColorLength); }
 

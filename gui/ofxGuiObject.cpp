@@ -1,5 +1,6 @@
 #include "ofxGuiObject.h"
 
+#include "ofGraphics.h"
 #include "ofUtils.h"
 
 #include <cstdio>
@@ -119,6 +120,41 @@ void ofxGuiObject::placeWithLabelRow(int x, int y, int width, int height) {
     objWidth = (float)width;
     objHeight = (float)(labelHeight + height);
     setControlRegion(0, labelHeight, width, height);
+}
+
+bool ofxGuiObject::focusThenDrag(int x, int y, int button) {
+    mouseFocus = isPointInside(mouseToLocal(x, y));
+    if (!mouseFocus) return false;
+    mouseDragged(x, y, button);
+    return mouseFocus;
+}
+
+bool ofxGuiObject::releaseFocus() {
+    bool hadFocus = mouseFocus;
+    mouseFocus = false;
+    return hadFocus;
+}
+
+void ofxGuiObject::drawControlCover() {
+    ofFill();
+    guiSetColour(context->coverColor);
+    ofRect(ctrlX, ctrlY, ctrlWidth, ctrlHeight);
+}
+
+void ofxGuiObject::drawControlFrame() {
+    ofNoFill();
+    guiSetColour(context->frameColor);
+    ofRect(ctrlX, ctrlY, ctrlWidth, ctrlHeight);
+}
+
+void ofxGuiObject::drawVerticalAxis(float x) {
+    guiSetColour(context->axisColor);
+    ofLine(x + 0.5f, ctrlY, x + 0.5f, ctrlBottom);
+}
+
+void ofxGuiObject::drawHorizontalAxis(float y) {
+    guiSetColour(context->axisColor);
+    ofLine(ctrlX, y + 0.5f, ctrlRight, y + 0.5f);
 }
 
 void ofxGuiObject::notify(int task, void* data, int length) {

@@ -68,6 +68,17 @@ protected:
     // Label convention: a named widget has a PARAMHEIGHT label row above a control of
     // width x height; sets the object rectangle and the control rectangle.
     void placeWithLabelRow(int x, int y, int width, int height);
+    // The press of the mouse pattern: focus when inside the control, then the widget's own drag.
+    bool focusThenDrag(int x, int y, int button);
+    // The release of the mouse pattern: returns the old focus and clears it.
+    bool releaseFocus();
+    // Step 3 of every widget's drawing: the control rectangle filled in COVERCOLOR.
+    void drawControlCover();
+    // Step 5: the control rectangle outlined in FRAMECOLOR.
+    void drawControlFrame();
+    // AXISCOLOR lines across the control through a local point, half a pixel to the right / below.
+    void drawVerticalAxis(float x);
+    void drawHorizontalAxis(float y);
     // The context's listener, called with this object's id.
     void notify(int task, void* data, int length);
 };

@@ -3,9 +3,14 @@
 #include "ofGraphics.h"
 #include "ofxGuiButton.h"
 #include "ofxGuiColor.h"
+#include "ofxGuiFiles.h"
 #include "ofxGuiKnob.h"
+#include "ofxGuiMatrix.h"
+#include "ofxGuiPoints.h"
+#include "ofxGuiScope.h"
 #include "ofxGuiSlider.h"
 #include "ofxGuiSwitch.h"
+#include "ofxGuiXYPad.h"
 
 int guiReturnZero() { return 0; }
 
@@ -18,7 +23,20 @@ struct GuiCommonKeys {
     int height = 0;     // HEIGHT: the control's height, without the label row
     int display = 0;    // DISPLAY: number format of the value text (0 hexadecimal)
     int steps = 0;      // STEPS: snapping of sliders and knobs
-    int mode = 0;       // MODE: trigger button (3), colour channels (0 RGB, other RGBA)
+    int mode = 0;       // MODE: trigger button or matrix (3), colour channels (0 RGB, other RGBA)
+};
+
+// A point read from two number keys, narrowed to float.
+static ofxVec2f readPoint(ofxXmlSettings& xml, const char* xKey, const char* yKey) {
+    return ofxVec2f((float)xml.getValue(xKey, 0.0), (float)xml.getValue(yKey, 0.0));
+}
+
+// The six keys of the XY pad and the points editor.
+struct GuiPointKeys {
+    ofxVec2f min, max, value;  // (MIN_X, MIN_Y), (MAX_X, MAX_Y), (VALUE_X, VALUE_Y)
+    explicit GuiPointKeys(ofxXmlSettings& xml)
+        : min(readPoint(xml, "MIN_X", "MIN_Y")), max(readPoint(xml, "MAX_X", "MAX_Y")),
+          value(readPoint(xml, "VALUE_X", "VALUE_Y")) {}
 };
 
 // Reads a widget's own keys (the OBJECT element is current) and adds it to the panel.
@@ -30,6 +48,32 @@ struct ofxGuiPanelBuilders {
         float max = (float)xml.getValue("MAX", 0.0);
         float value = (float)xml.getValue("VALUE", 0.0);
         return panel.addSlider(k.id, k.name, k.width, k.height, min, max, value, k.display, k.steps);
+    }
+    static ofxGuiObject* xyPad(ofxGuiPanel& panel, ofxXmlSettings& xml, const GuiCommonKeys& k) {
+        GuiPointKeys p(xml);
+        return panel.addXYPad(k.id, k.name, k.width, k.height, p.min, p.max, p.value, k.display, k.steps);
+    }
+    static ofxGuiObject* points(ofxGuiPanel& panel, ofxXmlSettings& xml, const GuiCommonKeys& k) {
+        GuiPointKeys p(xml);
+        return panel.addPoints(k.id, k.name, k.width, k.height, p.min, p.max, p.value, k.display, k.steps);
+    }
+    static ofxGuiObject* files(ofxGuiPanel& panel, ofxXmlSettings& xml, const GuiCommonKeys& k) {
+        std::string subPath = xml.getValue("SUBPATH", std::string());
+        std::string suffix = xml.getValue("SUFFIX", std::string());
+        // The first selection is the layout file being loaded, not the element's own VALUE.
+        return panel.addFiles(k.id, k.name, k.width, k.height, panel.context->layoutFileName, subPath, suffix);
+    }
+    static ofxGuiObject* matrix(ofxGuiPanel& panel, ofxXmlSettings& xml, const GuiCommonKeys& k) {
+        int xGrid = xml.getValue("XGRID", 0);
+        int yGrid = xml.getValue("YGRID", 0);
+        int value = xml.getValue("VALUE", 0);
+        int padSpacing = xml.getValue("SPACING", 0);  // the gap between pads, not the panel's
+        return panel.addMatrix(k.id, k.name, k.width, k.height, xGrid, yGrid, value, k.mode, padSpacing);
+    }
+    static ofxGuiObject* scope(ofxGuiPanel& panel, ofxXmlSettings& xml, const GuiCommonKeys& k) {
+        int length = xml.getValue("LENGTH", 0);
+        ofxVec2f cursor = readPoint(xml, "VALUE_X", "VALUE_Y");
+        return panel.addScope(k.id, k.name, k.width, k.height, length, cursor, k.mode);
     }
     static ofxGuiObject* knob(ofxGuiPanel& panel, ofxXmlSettings& xml, const GuiCommonKeys& k) {
         float min = (float)xml.getValue("MIN", 0.0);
@@ -56,22 +100,21 @@ struct ofxGuiPanelBuilders {
 
 namespace {
 
-// TYPE -> builder, in the order the types are compared. The XY pad, points editor, files
-// chooser, matrix and scope have no widget class in this build: their elements are skipped.
+// TYPE -> builder, in the order the types are compared.
 struct BuilderEntry {
     const char* typeName;    // the TYPE text that selects this entry
-    GuiWidgetBuilder build;  // null: not built
+    GuiWidgetBuilder build;  // reads the type's own keys and adds the widget
 };
 
 const BuilderEntry kBuilders[] = {
     {"SLIDER", &ofxGuiPanelBuilders::slider},
-    {"XYPAD", nullptr},
-    {"POINTS", nullptr},
+    {"XYPAD", &ofxGuiPanelBuilders::xyPad},
+    {"POINTS", &ofxGuiPanelBuilders::points},
     {"BUTTON", &ofxGuiPanelBuilders::button},
-    {"FILES", nullptr},
+    {"FILES", &ofxGuiPanelBuilders::files},
     {"COLOR", &ofxGuiPanelBuilders::colour},
-    {"MATRIX", nullptr},
-    {"SCOPE", nullptr},
+    {"MATRIX", &ofxGuiPanelBuilders::matrix},
+    {"SCOPE", &ofxGuiPanelBuilders::scope},
     {"KNOB", &ofxGuiPanelBuilders::knob},
     {"SWITCH", &ofxGuiPanelBuilders::switcher},
 };
@@ -103,6 +146,31 @@ void ofxGuiPanel::growToFit(int width, int height) {
 ofxGuiSlider* ofxGuiPanel::addSlider(int id, const std::string& label, int width, int height, float min, float max,
                                      float value, int displayMode, int stepCount) {
     return addWidget<ofxGuiSlider>(id, label, width, height, min, max, value, displayMode, stepCount);
+}
+
+ofxGuiXYPad* ofxGuiPanel::addXYPad(int id, const std::string& label, int width, int height, ofxVec2f min,
+                                   ofxVec2f max, ofxVec2f value, int displayMode, int stepCount) {
+    return addWidget<ofxGuiXYPad>(id, label, width, height, min, max, value, displayMode, stepCount);
+}
+
+ofxGuiPoints* ofxGuiPanel::addPoints(int id, const std::string& label, int width, int height, ofxVec2f min,
+                                     ofxVec2f max, ofxVec2f value, int displayMode, int stepCount) {
+    return addWidget<ofxGuiPoints>(id, label, width, height, min, max, value, displayMode, stepCount);
+}
+
+ofxGuiFiles* ofxGuiPanel::addFiles(int id, const std::string& label, int width, int height, const std::string& value,
+                                   const std::string& subPath, const std::string& suffix) {
+    return addWidget<ofxGuiFiles>(id, label, width, height, value, subPath, suffix);
+}
+
+ofxGuiMatrix* ofxGuiPanel::addMatrix(int id, const std::string& label, int width, int height, int xGrid, int yGrid,
+                                     int value, int mode, int padSpacing) {
+    return addWidget<ofxGuiMatrix>(id, label, width, height, xGrid, yGrid, value, mode, padSpacing);
+}
+
+ofxGuiScope* ofxGuiPanel::addScope(int id, const std::string& label, int width, int height, int sampleCount,
+                                   ofxVec2f cursor, int mode) {
+    return addWidget<ofxGuiScope>(id, label, width, height, sampleCount, cursor, mode);
 }
 
 ofxGuiKnob* ofxGuiPanel::addKnob(int id, const std::string& label, int width, int height, float min, float max,
@@ -197,10 +265,8 @@ void ofxGuiPanel::afterLoad() {
         keys.mode = xml.getValue("MODE", 0);
         for (const BuilderEntry& entry : kBuilders) {
             if (keys.type != entry.typeName) continue;
-            if (entry.build) {
-                ofxGuiObject* widget = entry.build(*this, xml, keys);
-                widget->afterLoad();
-            }
+            ofxGuiObject* widget = entry.build(*this, xml, keys);
+            widget->afterLoad();
             break;
         }
         xml.popTag();

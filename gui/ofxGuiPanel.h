@@ -10,6 +10,11 @@ class ofxGuiKnob;
 class ofxGuiButton;
 class ofxGuiSwitch;
 class ofxGuiColor;
+class ofxGuiXYPad;
+class ofxGuiPoints;
+class ofxGuiFiles;
+class ofxGuiMatrix;
+class ofxGuiScope;
 
 class ofxGuiPanel : public ofxGuiObject {
 public:
@@ -20,6 +25,16 @@ public:
     // Add operations: create the widget below the previous one, append it, grow the panel.
     ofxGuiSlider* addSlider(int id, const std::string& name, int width, int height, float min, float max, float value,
                             int display, int steps);
+    ofxGuiXYPad* addXYPad(int id, const std::string& name, int width, int height, ofxVec2f min, ofxVec2f max,
+                          ofxVec2f value, int display, int steps);
+    ofxGuiPoints* addPoints(int id, const std::string& name, int width, int height, ofxVec2f min, ofxVec2f max,
+                            ofxVec2f value, int display, int steps);
+    ofxGuiFiles* addFiles(int id, const std::string& name, int width, int height, const std::string& value,
+                          const std::string& subPath, const std::string& suffix);
+    ofxGuiMatrix* addMatrix(int id, const std::string& name, int width, int height, int xGrid, int yGrid, int value,
+                            int mode, int spacing);
+    ofxGuiScope* addScope(int id, const std::string& name, int width, int height, int sampleCount, ofxVec2f cursor,
+                          int mode);
     ofxGuiKnob* addKnob(int id, const std::string& name, int width, int height, float min, float max, float value,
                         int display, int steps);
     ofxGuiButton* addButton(int id, const std::string& name, int width, int height, bool value, int mode);

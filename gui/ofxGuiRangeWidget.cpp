@@ -46,11 +46,7 @@ bool ofxGuiRangeWidget::applyValue(int id, int task, void* data, int) {
     return true;
 }
 
-bool ofxGuiRangeWidget::mouseReleased(int, int, int) {
-    bool hadFocus = mouseFocus;
-    mouseFocus = false;
-    return hadFocus;
-}
+bool ofxGuiRangeWidget::mouseReleased(int, int, int) { return releaseFocus(); }
 
 void ofxGuiRangeWidget::afterLoad() { notify(SetFloat, &value, kGuiFloatLength); }
 

@@ -12,16 +12,12 @@ void ofxGuiSlider::draw() {
     if (!name.empty()) drawParamText(name + ": " + formatValue(display, value), false, 0, 0);
     float bar = valueToFraction(value) * ctrlWidth;
     if (!std::isfinite(bar)) bar = 0;
-    ofFill();
-    guiSetColour(context->coverColor);
-    ofRect(ctrlX, ctrlY, ctrlWidth, ctrlHeight);
+    drawControlCover();  // leaves filled mode on
     guiSetColour(context->sliderColor);
     ofRect(ctrlX, ctrlY, bar, ctrlHeight);
     guiSetColour(context->handleColor);
     ofRect(bar, ctrlY, 1, ctrlHeight);
-    ofNoFill();
-    guiSetColour(context->frameColor);
-    ofRect(ctrlX, ctrlY, ctrlWidth, ctrlHeight);
+    drawControlFrame();
     glPopMatrix();
 }
 
@@ -35,9 +31,4 @@ bool ofxGuiSlider::mouseDragged(int x, int y, int) {
     return true;
 }
 
-bool ofxGuiSlider::mousePressed(int x, int y, int button) {
-    mouseFocus = isPointInside(mouseToLocal(x, y));
-    if (!mouseFocus) return false;
-    mouseDragged(x, y, button);
-    return mouseFocus;
-}
+bool ofxGuiSlider::mousePressed(int x, int y, int button) { return focusThenDrag(x, y, button); }

@@ -50,9 +50,7 @@ void ofxGuiSwitch::draw() {
     glPushMatrix();
     glTranslatef(objX, objY, 0);
     if (!name.empty()) drawParamText(name + ": " + valueText(), false, 0, 0);
-    ofFill();
-    guiSetColour(context->coverColor);
-    ofRect(ctrlX, ctrlY, ctrlWidth, ctrlHeight);
+    drawControlCover();
     // Without cells (max below min) there is no highlight to draw.
     if ((long long)range + 1 > 0) {
         float cell = ctrlWidth / (float)((long long)range + 1);
@@ -63,9 +61,7 @@ void ofxGuiSwitch::draw() {
         guiSetColour(context->handleColor);
         ofRect(highlight, ctrlY, cell, ctrlHeight);
     }
-    ofNoFill();
-    guiSetColour(context->frameColor);
-    ofRect(ctrlX, ctrlY, ctrlWidth, ctrlHeight);
+    drawControlFrame();
     glPopMatrix();
 }
 
@@ -81,18 +77,9 @@ bool ofxGuiSwitch::mouseDragged(int x, int y, int) {
     return true;
 }
 
-bool ofxGuiSwitch::mousePressed(int x, int y, int button) {
-    mouseFocus = isPointInside(mouseToLocal(x, y));
-    if (!mouseFocus) return false;
-    mouseDragged(x, y, button);
-    return true;
-}
+bool ofxGuiSwitch::mousePressed(int x, int y, int button) { return focusThenDrag(x, y, button); }
 
-bool ofxGuiSwitch::mouseReleased(int, int, int) {
-    bool hadFocus = mouseFocus;
-    mouseFocus = false;
-    return hadFocus;
-}
+bool ofxGuiSwitch::mouseReleased(int, int, int) { return releaseFocus(); }
 
 void ofxGuiSwitch::afterLoad() {
     ofxXmlSettings& xml = context->xml;
@@ -118,7 +105,8 @@ void ofxGuiSwitch::writeLayout() {
     xml.pushTag("OBJECT", index);
     for (size_t i = 0; i < labels.size(); ++i) {
         int s = xml.addTag("STRING");
-        xml.setValue("STRING:VALUE", min + (int)i, s);
+        // Worked out wide and saturated: min + i can pass the int limits.
+        xml.setValue("STRING:VALUE", guiSaturateToInt((long long)min + (long long)i), s);
         xml.setValue("STRING:TEXT", labels[i], s);
     }
     xml.popTag();

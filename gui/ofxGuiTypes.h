@@ -73,6 +73,17 @@ inline int guiSaturateToInt(long long value) {
     return (int)value;
 }
 
+// A fraction from the application kept within 0..1; NaN gives 0.
+inline float guiClampUnit(float f) {
+    if (std::isnan(f) || f < 0.0f) return 0.0f;
+    if (f > 1.0f) return 1.0f;
+    return f;
+}
+
+// Limits on the counts a layout gives, so that a huge count cannot exhaust memory.
+constexpr int kGuiMaxPads = 1 << 20;     // pads of one matrix
+constexpr int kGuiMaxSamples = 1 << 20;  // samples of one scope
+
 // A colour channel 0..1 as a byte, int(c * 255 + 0.5), kept within 0..255.
 inline int guiChannelByte(float channel) {
     int byte = guiTruncateToInt((double)(channel * 255.0f + 0.5f));

@@ -4,11 +4,16 @@
 #include "ofxGui.h"
 #include "ofxGuiButton.h"
 #include "ofxGuiColor.h"
+#include "ofxGuiFiles.h"
 #include "ofxGuiKnob.h"
+#include "ofxGuiMatrix.h"
 #include "ofxGuiPanel.h"
+#include "ofxGuiPoints.h"
 #include "ofxGuiRadar.h"
+#include "ofxGuiScope.h"
 #include "ofxGuiSlider.h"
 #include "ofxGuiSwitch.h"
+#include "ofxGuiXYPad.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -32,6 +38,9 @@ struct Event {
     int i = 0;       // SetInt payload
     float f = 0;     // SetFloat payload
     GuiRGBA colour;  // SetColor payload
+    ofxVec2f point;  // SetPoint payload
+    int cell[2] = {0, 0};  // SetCell payload: pad index, pad flags
+    std::string text;      // SetString payload
 };
 
 class RecordingListener : public ofxGuiListener {
@@ -46,6 +55,9 @@ public:
         if (task == SetInt) e.i = *static_cast<int*>(data);
         if (task == SetFloat) e.f = *static_cast<float*>(data);
         if (task == SetColor) e.colour = *static_cast<GuiRGBA*>(data);
+        if (task == SetPoint) e.point = *static_cast<ofxVec2f*>(data);
+        if (task == SetCell) std::memcpy(e.cell, data, sizeof e.cell);
+        if (task == SetString) e.text = *static_cast<std::string*>(data);
         events.push_back(e);
         if (hook) hook(e);
     }
@@ -102,6 +114,30 @@ protected:
 
     std::string scratch;  // this test's own folder
     ofxGui* gui = nullptr;
+};
+
+// A value placed at the very end of a readable page, right before an unreadable one: reading
+// one byte past it crashes the test, so a payload read by its announced length is caught.
+template <class T>
+class GuardedPayload {
+public:
+    GuardedPayload() {
+        page = (size_t)sysconf(_SC_PAGESIZE);
+        void* mapped = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        base = mapped == MAP_FAILED ? nullptr : static_cast<char*>(mapped);
+        if (base) mprotect(base + page, page, PROT_NONE);
+    }
+    ~GuardedPayload() {
+        if (base) munmap(base, 2 * page);
+    }
+    GuardedPayload(const GuardedPayload&) = delete;
+    GuardedPayload& operator=(const GuardedPayload&) = delete;
+    // The value's storage, sizeof(T) bytes ending at the guard page.
+    T* get() { return base ? reinterpret_cast<T*>(base + page - sizeof(T)) : nullptr; }
+
+private:
+    size_t page = 0;        // the system's page size
+    char* base = nullptr;   // two pages: readable, then guarded
 };
 
 template <class Widget>

@@ -41,7 +41,7 @@ TEST_F(LayoutTest, TwoPanelFixtureBuildsTheKnownTypesInFileOrder) {
 
     ofxGuiPanel* second = gui->panels[1];
     EXPECT_EQ(second->parameterId, 3);
-    ASSERT_EQ(second->children.size(), 3u);  // switch, colour, button; "slider" and MATRIX skipped
+    ASSERT_EQ(second->children.size(), 4u);  // switch, colour, matrix, button; "slider" skipped
     auto* sw = dynamic_cast<ofxGuiSwitch*>(second->children[0]);
     ASSERT_NE(sw, nullptr);
     EXPECT_EQ(sw->min, 0);
@@ -54,16 +54,20 @@ TEST_F(LayoutTest, TwoPanelFixtureBuildsTheKnownTypesInFileOrder) {
     EXPECT_EQ(colour->channelCount, 4);
     EXPECT_NEAR(colour->value.g, 128 / 255.0f, 1e-6);
     EXPECT_FLOAT_EQ(colour->objY, 28);
-    auto* trigger = dynamic_cast<ofxGuiButton*>(second->children[2]);
+    auto* matrix = dynamic_cast<ofxGuiMatrix*>(second->children[2]);
+    ASSERT_NE(matrix, nullptr);
+    EXPECT_EQ(matrix->padCount, 8);
+    EXPECT_FLOAT_EQ(matrix->objY, 94);
+    auto* trigger = dynamic_cast<ofxGuiButton*>(second->children[3]);
     ASSERT_NE(trigger, nullptr);
     EXPECT_EQ(trigger->display, 3);
-    EXPECT_FLOAT_EQ(trigger->objY, 94);
-    EXPECT_FLOAT_EQ(second->objHeight, 106);
+    EXPECT_FLOAT_EQ(trigger->objY, 138);
+    EXPECT_FLOAT_EQ(second->objHeight, 150);
 }
 
 TEST_F(LayoutTest, AfterLoadAnnouncementsComeInFileOrderWithTheirPayloads) {
     ASSERT_TRUE(gui->loadLayout(fixture("two_panels.xml")));
-    ASSERT_EQ(announcedIds(events()), (std::vector<int>{16, 8, 4, 84, 36, 41}));
+    ASSERT_EQ(announcedIds(events()), (std::vector<int>{16, 8, 4, 84, 36, 601, 601, 41}));
     const std::vector<Event>& e = events();
     EXPECT_EQ(e[0].task, SetFloat);
     EXPECT_EQ(e[0].length, 4);
@@ -82,8 +86,14 @@ TEST_F(LayoutTest, AfterLoadAnnouncementsComeInFileOrderWithTheirPayloads) {
     EXPECT_NEAR(e[4].colour.g, 128 / 255.0f, 1e-6);
     EXPECT_NEAR(e[4].colour.b, 0.0f, 1e-6);
     EXPECT_NEAR(e[4].colour.a, 192 / 255.0f, 1e-6);
-    EXPECT_EQ(e[5].task, SetBool);
-    EXPECT_FALSE(e[5].b);
+    // The matrix hands over its pads when it is built, then announces its selected pad.
+    EXPECT_EQ(e[5].task, CellArray);
+    EXPECT_EQ(e[5].length, 8);
+    EXPECT_EQ(e[5].data, widgetAt<ofxGuiMatrix>(gui, 1, 2)->padFlags.data());
+    EXPECT_EQ(e[6].task, SetInt);
+    EXPECT_EQ(e[6].i, 0);
+    EXPECT_EQ(e[7].task, SetBool);
+    EXPECT_FALSE(e[7].b);
     // The pointers point at the widgets' own values.
     EXPECT_EQ(e[0].data, &widgetAt<ofxGuiSlider>(gui, 0, 0)->value);
     EXPECT_EQ(e[4].data, &widgetAt<ofxGuiColor>(gui, 1, 1)->value);
@@ -107,8 +117,8 @@ TEST_F(LayoutTest, ListenerThatSetsAValueBackDuringTheLoadReachesBuiltWidgets) {
     EXPECT_FLOAT_EQ(widgetAt<ofxGuiSlider>(gui, 0, 0)->value, 0.25f);
     EXPECT_FLOAT_EQ(widgetAt<ofxGuiKnob>(gui, 0, 1)->value, -1.0f);
     EXPECT_EQ(widgetAt<ofxGuiSwitch>(gui, 1, 0)->value, 2);  // built later from the file
-    EXPECT_EQ(panelCounts, (std::vector<size_t>{1, 1, 1, 2, 2, 2}));
-    EXPECT_EQ(events().size(), 6u);  // pushes send nothing back
+    EXPECT_EQ(panelCounts, (std::vector<size_t>{1, 1, 1, 2, 2, 2, 2, 2}));
+    EXPECT_EQ(events().size(), 8u);  // pushes send nothing back
 }
 
 TEST_F(LayoutTest, LoadStartedFromTheListenerDuringALoadIsRefused) {
@@ -116,7 +126,7 @@ TEST_F(LayoutTest, LoadStartedFromTheListenerDuringALoadIsRefused) {
     std::vector<bool> nestedResults;
     recorder().hook = [&](const Event&) { nestedResults.push_back(gui->loadLayout(other)); };
     ASSERT_TRUE(gui->loadLayout(fixture("two_panels.xml")));
-    ASSERT_EQ(nestedResults.size(), 6u);
+    ASSERT_EQ(nestedResults.size(), 8u);
     for (bool result : nestedResults) EXPECT_FALSE(result);
     EXPECT_EQ(gui->panels.size(), 2u);
     EXPECT_EQ(gui->context->layoutFileName, fixture("two_panels.xml"));
@@ -272,7 +282,7 @@ TEST_F(LayoutTest, SecondGetInstanceKeepsManagerAndListener) {
     EXPECT_EQ(gui->context->listener, &recorder());
     ASSERT_TRUE(gui->loadLayout(fixture("two_panels.xml")));
     EXPECT_TRUE(other.events.empty());
-    EXPECT_EQ(events().size(), 6u);
+    EXPECT_EQ(events().size(), 8u);
 }
 
 const char* kSharedIds =
@@ -658,6 +668,31 @@ TEST_F(LayoutTest, SavedLayoutHasTheWritersExactFormat) {
         "    </OBJECT>\n"
         "</UI>\n";
     EXPECT_EQ(readFile(written), expected);
+}
+
+// Label values MIN + position are written without passing the int limits.
+TEST_F(LayoutTest, SwitchWriterStaysWithinTheIntLimits) {
+    std::string source = layout("limits.xml",
+                                "<UI><ISACTIVE>1</ISACTIVE><OBJECT><TYPE>PANEL</TYPE>"
+                                "<OBJECT><ID>1</ID><TYPE>SWITCH</TYPE><WIDTH>40</WIDTH><HEIGHT>8</HEIGHT>"
+                                "<MIN>2147483647</MIN><MAX>2147483647</MAX><VALUE>2147483647</VALUE>"
+                                "<STRING><TEXT>a</TEXT></STRING><STRING><TEXT>b</TEXT></STRING>"
+                                "<STRING><TEXT>c</TEXT></STRING></OBJECT></OBJECT></UI>");
+    ASSERT_TRUE(gui->loadLayout(source));
+    auto* sw = widgetAt<ofxGuiSwitch>(gui, 0, 0);
+    ASSERT_NE(sw, nullptr);
+    ASSERT_EQ(sw->min, INT_MAX);
+    ASSERT_EQ(sw->labels.size(), 3u);
+    std::string written = scratch + "/limits_out.xml";
+    gui->saveLayout(written);
+    std::string text = readFile(written);
+    EXPECT_EQ(text.find("-2147483648"), std::string::npos) << text;
+    size_t count = 0;
+    for (size_t at = text.find("<VALUE>2147483647</VALUE>"); at != std::string::npos;
+         at = text.find("<VALUE>2147483647</VALUE>", at + 1))
+        ++count;
+    EXPECT_EQ(count, 4u);  // the switch's value and its three labels
+    EXPECT_TRUE(gui->loadLayout(written));
 }
 
 TEST_F(LayoutTest, SaveDuringALoadDoesNothing) {

@@ -1,0 +1,163 @@
+#include "ofxGuiMatrix.h"
+
+#include "ofGraphics.h"
+#include "ofUtils.h"
+
+#include <algorithm>
+
+namespace {
+int limited(int v, int low, int high) { return v < low ? low : (v > high ? high : v); }
+
+// xGrid x yGrid, or 0 when either is 0 or less; capped so that no grid can exhaust memory.
+int countPads(int columns, int rows) {
+    if (columns <= 0 || rows <= 0) return 0;
+    long long count = (long long)columns * rows;
+    return count > kGuiMaxPads ? kGuiMaxPads : (int)count;
+}
+}  // namespace
+
+ofxGuiMatrix::ofxGuiMatrix() { type = kGuiTypeMatrix; }
+
+void ofxGuiMatrix::init(int id, const std::string& label, int x, int y, int width, int height, int columns, int rows,
+                        int value, int mode, int gap) {
+    parameterId = id;
+    name = label;
+    display = mode;
+    xGrid = columns;
+    yGrid = rows;
+    spacing = gap;
+    selected = value;
+    placeWithLabelRow(x, y, width, height);
+    padCount = countPads(columns, rows);
+    padFlags.assign((size_t)padCount, 0);
+    notify(CellArray, padFlags.data(), padCount);
+}
+
+void ofxGuiMatrix::setSelected(int i) { selected = i; }
+
+int ofxGuiMatrix::fractionToPad(const ofxVec2f& f) {
+    if (padCount == 0) return -1;
+    int column = limited(guiTruncateToInt(f.x * (float)xGrid), 0, xGrid - 1);
+    int row = limited(guiTruncateToInt(f.y * (float)yGrid), 0, yGrid - 1);
+    long long index = (long long)column + (long long)row * xGrid;
+    return index >= padCount ? padCount - 1 : (int)index;  // only a capped grid reaches past its pads
+}
+
+void ofxGuiMatrix::reportCell(int index) {
+    int cell[2] = {index, padFlags[(size_t)index]};  // lives only for the call
+    notify(SetCell, cell, kGuiCellLength);
+}
+
+void ofxGuiMatrix::selectFromApplication(int index) {
+    if (index == selected) return;
+    selected = index;
+    reportCell(index);
+}
+
+bool ofxGuiMatrix::applyValue(int id, int task, void* data, int) {
+    if (id != parameterId) return false;
+    if (padCount == 0) return true;
+    if (task == SetFloat) {
+        float f = guiClampUnit(*static_cast<const float*>(data));
+        selectFromApplication(limited(guiTruncateToInt((float)padCount * f - 1.0f), 0, padCount - 1));
+    } else if (task == SetInt) {
+        selectFromApplication(limited(*static_cast<const int*>(data), 0, padCount - 1));
+    }
+    return true;
+}
+
+void ofxGuiMatrix::draw() {
+    glPushMatrix();
+    glTranslatef(objX, objY, 0);
+    if (!name.empty()) drawParamText(name + ": " + ofToString(selected), false, 0, 0);
+    drawControlCover();
+    ofNoFill();
+    if (padCount > 0) {
+        const float s = (float)spacing;
+        const float cw = (ctrlWidth - s) / (float)xGrid, ch = (ctrlHeight - s) / (float)yGrid;
+        const float o = (float)(2 * (spacing / 2));
+        int index = 0;
+        for (int r = 0; r < yGrid && index < padCount; ++r) {
+            for (int c = 0; c < xGrid && index < padCount; ++c, ++index) {
+                float px = ctrlX + o + (float)c * cw, py = ctrlY + o + (float)r * ch;
+                int flags = padFlags[(size_t)index];
+                if (flags & kGuiPadOn) {
+                    ofFill();
+                    guiSetColour(context->buttonColor);
+                    ofRect(px, py, cw - s, ch - s);
+                }
+                ofNoFill();
+                if (flags & kGuiPadActive)
+                    guiSetColour(context->activeColor);
+                else if (index == selected)
+                    guiSetColour(context->axisColor);
+                else
+                    guiSetColour(context->frameColor);
+                ofRect(px, py, cw - s, ch - s);
+            }
+        }
+    }
+    drawControlFrame();
+    glPopMatrix();
+}
+
+bool ofxGuiMatrix::mouseDragged(int, int, int) { return mouseFocus; }
+
+bool ofxGuiMatrix::mousePressed(int x, int y, int) {
+    ofxVec2f local = mouseToLocal(x, y);
+    mouseFocus = isPointInside(local);
+    if (!mouseFocus) return false;
+    pressedPad = fractionToPad(localToFraction(local));
+    if (pressedPad < 0) return true;  // no pads: the focus is taken, nothing changes
+    int& flags = padFlags[(size_t)pressedPad];
+    if (display == kGuiMatrixTrigger)
+        flags |= kGuiPadOn;
+    else
+        flags ^= kGuiPadOn;
+    selected = pressedPad;
+    reportCell(pressedPad);
+    return true;
+}
+
+bool ofxGuiMatrix::mouseReleased(int, int, int) {
+    if (mouseFocus && display == kGuiMatrixTrigger && pressedPad >= 0) {
+        padFlags[(size_t)pressedPad] ^= kGuiPadOn;
+        notify(SetInt, &selected, kGuiIntLength);
+    }
+    if (mouseFocus) pressedPad = -1;
+    return releaseFocus();
+}
+
+void ofxGuiMatrix::afterLoad() {
+    ofxXmlSettings& xml = context->xml;
+    int count = xml.countTags("PAD");
+    if (count > 0) {
+        std::fill(padFlags.begin(), padFlags.end(), 0);  // in place: the listener holds the array
+        for (int i = 0; i < count; ++i) {
+            xml.pushTag("PAD", i);
+            int index = xml.getValue("INDEX", 0);
+            int flags = xml.getValue("VALUE", 0);
+            if (index >= 0 && index < padCount) padFlags[(size_t)index] = flags;
+            xml.popTag();
+        }
+    }
+    notify(SetInt, &selected, kGuiIntLength);
+}
+
+void ofxGuiMatrix::writeLayout() {
+    ofxXmlSettings& xml = context->xml;
+    int index = writeCommonKeys();
+    xml.setValue("OBJECT:MODE", display, index);
+    xml.setValue("OBJECT:XGRID", xGrid, index);
+    xml.setValue("OBJECT:YGRID", yGrid, index);
+    xml.setValue("OBJECT:VALUE", selected, index);
+    xml.setValue("OBJECT:SPACING", spacing, index);
+    xml.pushTag("OBJECT", index);
+    for (int i = 0; i < padCount; ++i) {
+        if (padFlags[(size_t)i] == 0) continue;
+        int k = xml.addTag("PAD");
+        xml.setValue("PAD:INDEX", i, k);
+        xml.setValue("PAD:VALUE", padFlags[(size_t)i], k);
+    }
+    xml.popTag();
+}
