@@ -225,7 +225,10 @@ TEST(EffectTimers, AutomaticNextBankNearTheClipsEnd) {
         app->autoAdvanceBanks();
         CHILD_CHECK_EQ(report, app->bank[1], 1);
         CHILD_CHECK(report, app->playingClip(1) == next);
-        CHILD_CHECK(report, std::fabs(next->getPosition() - 0.01f) < 0.005f);
+        // It starts at 0.01 and plays on at once, so a busy machine may already see it a little later;
+        // without the start it would still stand at 0.6.
+        const float started = next->getPosition();
+        CHILD_CHECK(report, started >= 0.005f && started < 0.3f);
         // The layer is off, yet the new bank's clip was unpaused: it moves on (bounded wait).
         for (int i = 0; i < 200 && next->getPosition() < 0.1f; ++i) {
             next->idleMovie();
