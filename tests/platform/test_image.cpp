@@ -1,5 +1,7 @@
 // Pictures: reading, writing, drawing and reading the surface back.
+#include "bounded_load.h"
 #include "gl_test_context.h"
+#include "media_fixtures.h"
 #include "ofGraphics.h"
 #include "ofImage.h"
 #include "ofUtils.h"
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
 #include <vector>
@@ -225,6 +228,226 @@ TEST(Image, NamesAreTakenRelativeToTheDataFolder) {
     EXPECT_TRUE(prefixedLoaded);
     EXPECT_TRUE(saved);
     EXPECT_TRUE(absolute.loadImage(scratch.file("data/snapshot_000.bmp")));
+}
+
+namespace {
+using Bytes = std::vector<unsigned char>;
+
+void putLittle(Bytes& bytes, unsigned value, int count) {
+    for (int i = 0; i < count; ++i) bytes.push_back((unsigned char)(value >> (8 * i)));
+}
+void putBig(Bytes& bytes, unsigned value, int count) {
+    for (int i = count - 1; i >= 0; --i) bytes.push_back((unsigned char)(value >> (8 * i)));
+}
+
+// A BMP file and info header (54 bytes) declaring the size, with no pixels after it.
+Bytes forgedBmp(unsigned width, unsigned height, unsigned bitsPerPixel) {
+    Bytes bytes = {'B', 'M'};
+    putLittle(bytes, 54, 4);  // file size (as if there were no pixels)
+    putLittle(bytes, 0, 4);
+    putLittle(bytes, 54, 4);  // pixels start here
+    putLittle(bytes, 40, 4);
+    putLittle(bytes, width, 4);
+    putLittle(bytes, height, 4);
+    putLittle(bytes, 1, 2);
+    putLittle(bytes, bitsPerPixel, 2);
+    for (int i = 0; i < 6; ++i) putLittle(bytes, 0, 4);
+    return bytes;
+}
+
+// A 26-byte BMP with the old core header (16-bit sides) and a 24-bit depth, no pixels.
+Bytes forgedCoreBmp(unsigned width, unsigned height) {
+    Bytes bytes = {'B', 'M'};
+    putLittle(bytes, 26, 4);
+    putLittle(bytes, 0, 4);
+    putLittle(bytes, 26, 4);
+    putLittle(bytes, 12, 4);
+    putLittle(bytes, width, 2);
+    putLittle(bytes, height, 2);
+    putLittle(bytes, 1, 2);
+    putLittle(bytes, 24, 2);
+    return bytes;
+}
+
+// A GIF with a two-colour table, a graphic control extension and one frame of frameWidth x
+// frameHeight whose pixel data is a single cleared code: a whole, valid 1 x 1 GIF at sizes 1.
+Bytes forgedGif(unsigned screenWidth, unsigned screenHeight, unsigned frameWidth, unsigned frameHeight) {
+    Bytes bytes = {'G', 'I', 'F', '8', '9', 'a'};
+    putLittle(bytes, screenWidth, 2);
+    putLittle(bytes, screenHeight, 2);
+    for (unsigned char b : {0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF}) bytes.push_back(b);
+    for (unsigned char b : {0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, 0x00, 0x00}) bytes.push_back(b);
+    bytes.push_back(0x2C);
+    putLittle(bytes, 0, 4);
+    putLittle(bytes, frameWidth, 2);
+    putLittle(bytes, frameHeight, 2);
+    for (unsigned char b : {0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B}) bytes.push_back(b);
+    return bytes;
+}
+
+unsigned crc32Of(const Bytes& bytes, size_t from) {
+    unsigned crc = 0xFFFFFFFFu;
+    for (size_t i = from; i < bytes.size(); ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A PNG signature, an IHDR declaring the size, depth and colour type, an IDAT holding an empty
+// zlib stream, and IEND.
+Bytes forgedPng(unsigned width, unsigned height, unsigned depth, unsigned colourType) {
+    Bytes bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto chunk = [&](const char* type, const Bytes& data) {
+        putBig(bytes, (unsigned)data.size(), 4);
+        size_t start = bytes.size();
+        bytes.insert(bytes.end(), type, type + 4);
+        bytes.insert(bytes.end(), data.begin(), data.end());
+        putBig(bytes, crc32Of(bytes, start), 4);
+    };
+    Bytes header;
+    putBig(header, width, 4);
+    putBig(header, height, 4);
+    for (unsigned b : {depth, colourType, 0u, 0u, 0u}) header.push_back((unsigned char)b);
+    chunk("IHDR", header);
+    chunk("IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
+    chunk("IEND", {});
+    return bytes;
+}
+
+// A real JPEG of a few pixels (written here) whose frame header is changed to declare the size.
+Bytes forgedJpeg(unsigned width, unsigned height) {
+    ScratchFolder scratch;
+    ofImage small;
+    small.setFromPixels(sixPixels.data(), 3, 2, OF_IMAGE_COLOR);
+    if (!small.saveImage(scratch.file("small.jpg"))) return {};
+    Bytes bytes = readFile(scratch.file("small.jpg"));
+    for (size_t at = 2; at + 9 < bytes.size(); ++at) {
+        if (bytes[at] != 0xFF || bytes[at + 1] != 0xC0) continue;  // the baseline frame header
+        bytes[at + 5] = (unsigned char)(height >> 8);
+        bytes[at + 6] = (unsigned char)height;
+        bytes[at + 7] = (unsigned char)(width >> 8);
+        bytes[at + 8] = (unsigned char)width;
+        return bytes;
+    }
+    return {};
+}
+
+// A wireless bitmap (a format whose header FreeImage does not read alone) of w x h, all pixels white.
+Bytes wbmp(unsigned width, unsigned height) {
+    Bytes bytes = {0x00, 0x00};
+    auto putMultiByte = [&](unsigned value) {
+        Bytes groups;
+        do {
+            groups.insert(groups.begin(), (unsigned char)(value & 0x7F));
+            value >>= 7;
+        } while (value);
+        for (size_t i = 0; i + 1 < groups.size(); ++i) groups[i] |= 0x80;
+        bytes.insert(bytes.end(), groups.begin(), groups.end());
+    };
+    putMultiByte(width);
+    putMultiByte(height);
+    bytes.insert(bytes.end(), (size_t)((width + 7) / 8) * height, 0xFF);
+    return bytes;
+}
+
+long countOf(const std::string& text, const std::string& part) {
+    long count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+}  // namespace
+
+// A FIFO would keep the load waiting for a writer for ever, and a folder is no picture: both are
+// refused at once with the usual error line, the picture left empty.
+TEST(Image, FifoOrFolderInPlaceOfAPictureIsRefusedAtOnce) {
+    ScratchFolder scratch;
+    ASSERT_TRUE(boundedload::makeFifo(scratch.file("fifo.png")));
+    ASSERT_EQ(mkdir(scratch.file("folder.png").c_str(), 0700), 0);
+    for (const char* name : {"fifo.png", "folder.png"}) {
+        std::string path = scratch.file(name);
+        ofImage image;
+        image.setFromPixels(sixPixels.data(), 3, 2, OF_IMAGE_COLOR);
+        bool loaded = true;
+        std::string output;
+        ASSERT_TRUE(boundedload::returnsWithin(path, 3.0, [&] {
+            output = mediafix::capturedStdout([&] { loaded = image.loadImage(path); });
+        })) << name;
+        EXPECT_FALSE(loaded) << name;
+        EXPECT_TRUE(image.isEmpty()) << name;
+        EXPECT_EQ(output, "OF_ERROR: ofImage: could not load image " + path + "\n") << name;
+    }
+}
+
+// Headers of a few bytes that declare pictures past 16384 pixels a side or 256 MB of pixels are
+// refused from the header alone, with one line naming the file; the picture stays empty.
+TEST(Image, HeadersDeclaringHugePicturesAreRefused) {
+    ScratchFolder scratch;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"core.bmp", forgedCoreBmp(10799, 10799)},            // 26 bytes, 350 MB of colour
+        {"info.bmp", forgedBmp(10799, 10799, 32)},            // 466 MB of RGBA
+        {"wide.bmp", forgedBmp(16385, 1, 24)},                // one pixel past the side limit
+        {"screen.gif", forgedGif(19557, 26213, 1, 1)},        // the logical screen is huge
+        {"frame.gif", forgedGif(1, 1, 65535, 65535)},         // the first frame is (16 GB)
+        {"named.bmp", forgedGif(19557, 26213, 19557, 26213)}, // a GIF whatever its name says
+        {"side.png", forgedPng(20000, 20000, 8, 6)},
+        {"square.png", forgedPng(16384, 16384, 8, 6)},        // sides allowed, 1 GB of pixels
+        {"deep.png", forgedPng(6000, 6000, 16, 6)},           // 16-bit RGBA decodes to 288 MB
+        {"side.jpg", forgedJpeg(30000, 30000)},
+        {"square.jpg", forgedJpeg(12000, 12000)},             // 576 MB once held as pixels
+        {"wide.wbmp", wbmp(16385, 1)},                        // no header read: refused once decoded
+    };
+    for (const Case& c : cases) {
+        std::string path = scratch.file(c.name);
+        ASSERT_FALSE(c.bytes.empty()) << c.name;
+        ASSERT_TRUE(mediafix::writeBytes(path, c.bytes)) << c.name;
+        ofImage image;
+        image.setFromPixels(sixPixels.data(), 3, 2, OF_IMAGE_COLOR);
+        bool loaded = true;
+        std::string output = mediafix::capturedStdout([&] { loaded = image.loadImage(path); });
+        EXPECT_FALSE(loaded) << c.name;
+        EXPECT_TRUE(image.isEmpty()) << c.name;
+        EXPECT_EQ(image.getWidth(), 0) << c.name;
+        EXPECT_EQ(countOf(output, "\n"), 1) << c.name << ": " << output;
+        EXPECT_EQ(output.rfind("OF_ERROR: ofImage: refused image " + path + ": it declares ", 0), 0u)
+            << c.name << ": " << output;
+    }
+}
+
+// The same forged headers at sizes a performer may use load, and the limits themselves pass.
+TEST(Image, PicturesWithinTheLimitsStillLoad) {
+    ScratchFolder scratch;
+    ASSERT_TRUE(mediafix::writeBytes(scratch.file("dot.gif"), forgedGif(1, 1, 1, 1)));
+    ofImage dot;
+    ASSERT_TRUE(dot.loadImage(scratch.file("dot.gif")));
+    EXPECT_EQ(dot.getWidth(), 1);
+    EXPECT_EQ(dot.getHeight(), 1);
+    std::vector<unsigned char> row(16384 * 3, 200);
+    ofImage wide;
+    wide.setFromPixels(row.data(), 16384, 1, OF_IMAGE_COLOR);
+    for (const char* name : {"wide.png", "wide.bmp", "wide.jpg"}) {
+        ASSERT_TRUE(wide.saveImage(scratch.file(name))) << name;
+        ofImage image;
+        EXPECT_TRUE(image.loadImage(scratch.file(name))) << name;
+        EXPECT_EQ(image.getWidth(), 16384) << name;
+        EXPECT_EQ(image.getHeight(), 1) << name;
+    }
+    ASSERT_TRUE(mediafix::writeBytes(scratch.file("wide.wbmp"), wbmp(16384, 1)));
+    ofImage wbmpImage;
+    EXPECT_TRUE(wbmpImage.loadImage(scratch.file("wide.wbmp")));
+    EXPECT_EQ(wbmpImage.getWidth(), 16384);
+    // 4096 x 4096 RGBA (64 MB) passes the header check without being decoded.
+    std::string refusal;
+    ASSERT_TRUE(mediafix::writeBytes(scratch.file("big.png"), forgedPng(4096, 4096, 8, 6)));
+    EXPECT_TRUE(ofPictureSizeWithinLimits(scratch.file("big.png"), refusal)) << refusal;
+    ASSERT_TRUE(mediafix::writeBytes(scratch.file("big.gif"), forgedGif(8192, 8192, 8192, 8192)));
+    EXPECT_TRUE(ofPictureSizeWithinLimits(scratch.file("big.gif"), refusal)) << refusal;
+    ASSERT_TRUE(mediafix::writeBytes(scratch.file("over.gif"), forgedGif(8192, 8193, 1, 1)));
+    EXPECT_FALSE(ofPictureSizeWithinLimits(scratch.file("over.gif"), refusal));
 }
 
 class ImageDrawing : public ::testing::Test {
