@@ -2,16 +2,11 @@
 // a FIFO, broken) each give one line naming the file, a huge font size is built at the largest
 // size, and fonts that cannot draw say so once per font rather than every frame.
 #include "bounded_load.h"
-#include "gl_test_context.h"
 #include "gui_test_helpers.h"
-
-#include <sys/stat.h>
 
 using namespace guitest;
 
 namespace {
-
-const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // One panel with a named slider: the title uses the head font, the slider's name the parameter font.
 const char* kPanel =
@@ -25,25 +20,11 @@ int countOf(const std::string& text, const std::string& part) {
     return count;
 }
 
-// Works in a scratch folder of its own whose data folder holds the style's default fonts, so
-// layout names are given as the program gives them, relative to "data/".
-class BadInputTest : public GuiTest {
+class BadInputTest : public DataFolderTest {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        ASSERT_TRUE(gltest::ensureContext()) << "no X display: run under xvfb-run";
-        ASSERT_EQ(mkdir((scratch + "/data").c_str(), 0755), 0);
-        std::string font = readFile(kDejaVu);
-        ASSERT_FALSE(font.empty());
-        writeFile(scratch + "/data/verdana.ttf", font);
-        writeFile(scratch + "/data/automat.ttf", font);
-        ASSERT_NE(getcwd(previousFolder, sizeof previousFolder), nullptr);
-        ASSERT_EQ(chdir(scratch.c_str()), 0);
-        gui = ofxGui::resetForTesting(&recorder());
-    }
-    void TearDown() override {
-        if (chdir(previousFolder) != 0) ADD_FAILURE() << "cannot return to " << previousFolder;
-        GuiTest::TearDown();
+        DataFolderTest::SetUp();
+        ASSERT_TRUE(hasFont);
     }
     // Writes data/name and returns the name as the program passes it.
     std::string dataLayout(const std::string& name, const std::string& content) {
@@ -56,7 +37,6 @@ protected:
         loaded = gui->loadLayout(name);
         return testing::internal::GetCapturedStdout();
     }
-    char previousFolder[4096] = {0};
 };
 
 // Each refused layout prints one line naming the file in the data folder; the panels, the style

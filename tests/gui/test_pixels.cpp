@@ -9,8 +9,6 @@ using namespace guitest;
 
 namespace {
 
-const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
 // True when some pixel within `radius` of (x, y) is near the colour.
 bool anyNear(int x, int y, int radius, int r, int g, int b, int tolerance = 8) {
     for (int dy = -radius; dy <= radius; ++dy)
@@ -19,30 +17,7 @@ bool anyNear(int x, int y, int radius, int r, int g, int b, int tolerance = 8) {
     return false;
 }
 
-class PixelTest : public GuiTest {
-protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        ASSERT_TRUE(gltest::ensureContext()) << "no X display: run under xvfb-run";
-        // The style's fonts, under the names it loads, in a data folder of our own.
-        ASSERT_EQ(mkdir((scratch + "/data").c_str(), 0755), 0);
-        std::string font = readFile(kDejaVu);
-        if (!font.empty()) {
-            writeFile(scratch + "/data/verdana.ttf", font);
-            writeFile(scratch + "/data/automat.ttf", font);
-        }
-        hasFont = !font.empty();
-        ASSERT_NE(getcwd(previousFolder, sizeof previousFolder), nullptr);
-        ASSERT_EQ(chdir(scratch.c_str()), 0);
-        gui = ofxGui::resetForTesting(&recorder());
-    }
-    void TearDown() override {
-        if (chdir(previousFolder) != 0) ADD_FAILURE() << "cannot return to " << previousFolder;
-        GuiTest::TearDown();
-    }
-    char previousFolder[4096] = {0};
-    bool hasFont = false;
-};
+class PixelTest : public DataFolderTest {};
 
 TEST_F(PixelTest, SliderInPanelShowsCoverBarHandleAndFrames) {
     std::string path = layout("slider.xml",
