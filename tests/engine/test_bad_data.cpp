@@ -1,12 +1,14 @@
-// What the performer is told and shown when the data is not as expected: a missing main layout
-// says so in one line, and clip and folder names in UTF-8 are drawn in the fonts' Latin-1 while
-// the paths keep their bytes.
+// What the performer is told and shown when the data is not as expected: FIFOs in place of
+// pictures, the main layout and a font do not stop set-up, a missing main layout says so in one
+// line, and clip and folder names in UTF-8 are drawn in the fonts' Latin-1 while the paths keep
+// their bytes.
 // needs: test_data
 #include "engine_fixture.h"
 #include "gl_test_context.h"
 #include "ofxGui.h"
 #include "testApp.h"
 
+#include <sys/stat.h>
 #include <vector>
 
 using namespace enginetest;
@@ -69,6 +71,44 @@ bool sameAs(const std::vector<gltest::Pixel>& drawn, int left, int top, int righ
 }
 
 }  // namespace
+
+// Opening a FIFO waits for a writer: set-up with FIFOs in place of a picture of the pictures
+// folder, an interface picture, the main layout and a font must still finish and draw frames
+// (the child is killed, and the test fails, when it does not), each refusal said in its line.
+TEST(BadData, FifosInPlaceOfPicturesLayoutAndFontDoNotStopSetUp) {
+    std::string root = makeNamedData(false);
+    std::string data = root + "/data";
+    makeFolder(data + "/interface");
+    for (const char* name : {"_images/still.png", "interface/interface.png", "ofxGui.xml", "arial.ttf"}) {
+        ASSERT_EQ(mkfifo((data + "/" + name).c_str(), 0600), 0) << name;
+    }
+    writePicture(data + "/_images/other.png", 8, 8, "#ff0000");
+    ChildResult result = runInChild(
+        root,
+        [] {
+            Report report;
+            if (!gltest::ensureContext()) return std::string("no GL context");
+            testing::internal::CaptureStdout();
+            testApp* app = new testApp();
+            ofRunAppForTesting(app);
+            for (int frame = 0; frame < 3; ++frame) ofStepFrameForTesting();
+            std::string output = testing::internal::GetCapturedStdout();
+            CHILD_CHECK_EQ(report, app->imageCount, 2);
+            int fifo = entryOf(app->imageDir, app->imageCount, "still.png");
+            CHILD_CHECK(report, fifo >= 0 && app->images[fifo].isEmpty());
+            CHILD_CHECK(report, !app->images[1 - fifo].isEmpty());
+            CHILD_CHECK(report, app->interface.isEmpty());
+            CHILD_CHECK(report, !app->fontArial18.isLoaded());
+            CHILD_CHECK(report, app->fontVerdana11.isLoaded());
+            CHILD_CHECK_EQ(report, countOf(output, "OF_ERROR: ofImage: could not load image data/_images/still.png\n"), 1);
+            CHILD_CHECK_EQ(report, countOf(output, "OF_ERROR: ofImage: could not load image data/interface/interface.png\n"), 1);
+            CHILD_CHECK_EQ(report, countOf(output, "OF_ERROR: ofxGui: could not load layout data/ofxGui.xml\n"), 1);
+            CHILD_CHECK(report, countOf(output, "OF_ERROR: ofTrueTypeFont: cannot load font file data/arial.ttf\n") >= 1);
+            return report.str();
+        },
+        30);
+    EXPECT_CHILD_PASSED(result);
+}
 
 // Without "ofxGui.xml" set-up says which file it could not load, once; with it, nothing about it.
 TEST(BadData, MissingMainLayoutPrintsOneLineNamingIt) {
