@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -351,6 +352,13 @@ Bytes wbmp(unsigned width, unsigned height) {
     return bytes;
 }
 
+// The most memory this process has held so far.
+long peakResidentKilobytes() {
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 long countOf(const std::string& text, const std::string& part) {
     long count = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
@@ -401,10 +409,11 @@ TEST(Image, HeadersDeclaringHugePicturesAreRefused) {
         {"square.jpg", forgedJpeg(12000, 12000)},             // 576 MB once held as pixels
         {"wide.wbmp", wbmp(16385, 1)},                        // no header read: refused once decoded
     };
+    for (const Case& c : cases) ASSERT_TRUE(mediafix::writeBytes(scratch.file(c.name), c.bytes)) << c.name;
+    long peakBefore = peakResidentKilobytes();
     for (const Case& c : cases) {
         std::string path = scratch.file(c.name);
         ASSERT_FALSE(c.bytes.empty()) << c.name;
-        ASSERT_TRUE(mediafix::writeBytes(path, c.bytes)) << c.name;
         ofImage image;
         image.setFromPixels(sixPixels.data(), 3, 2, OF_IMAGE_COLOR);
         bool loaded = true;
@@ -416,6 +425,8 @@ TEST(Image, HeadersDeclaringHugePicturesAreRefused) {
         EXPECT_EQ(output.rfind("OF_ERROR: ofImage: refused image " + path + ": it declares ", 0), 0u)
             << c.name << ": " << output;
     }
+    // Refused from the header: the pixels were never allocated (the smallest case alone is 350 MB).
+    EXPECT_LT(peakResidentKilobytes() - peakBefore, 64L * 1024);
 }
 
 // The same forged headers at sizes a performer may use load, and the limits themselves pass.
