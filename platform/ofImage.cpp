@@ -57,6 +57,7 @@ FIBITMAP* toDisplayableBitmap(FIBITMAP* bitmap, int& channels) {
     if (standard != bitmap && standard != result) FreeImage_Unload(standard);
     return result;
 }
+
 // Bytes the decoded picture takes: FreeImage's own bitmap or ours of up to four bytes a pixel.
 unsigned long long decodedBytes(unsigned width, unsigned height, unsigned bitsPerPixel) {
     unsigned long long bytesPerPixel = bitsPerPixel > 32 ? (bitsPerPixel + 7) / 8 : 4;
@@ -75,6 +76,7 @@ bool sizeWithinLimits(unsigned width, unsigned height, unsigned bitsPerPixel, st
     return false;
 }
 
+// A 16-bit number stored low byte first, as GIF headers hold their sizes.
 unsigned littleEndian16(const unsigned char* bytes) { return bytes[0] | (bytes[1] << 8); }
 
 // The size of a GIF's logical screen and of its first frame, read by hand: FreeImage reads no
