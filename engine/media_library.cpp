@@ -184,11 +184,11 @@ void testApp::drawBrowserSection() {
     drawClipBrowser();
     drawPageDots(clipCount, BrowserCells, browserPage);
 
-    // Folder name without "data/" and without the underscore of "_videos".
+    // Folder name without "data/" and without the underscore of "_videos", in the fonts' Latin-1.
     std::string name = shownPath(videoFolderDir, videoFolderCount, currentClipFolder, dataPrefixLength + 1);
     if (!name.empty()) {
         ofSetColor(180, 180, 180);
-        fontVerdana8.drawString(name, 32, 706);
+        fontVerdana8.drawString(utf8ToLatin1ForDisplay(name), 32, 706);
     }
 
     // Hover preview: only the clip under the pointer plays, and only while no folder loads.
@@ -215,14 +215,15 @@ void testApp::drawBrowserSection() {
     }
 }
 
-// One list panel: 22 rows of paths without "data/" and the page dots.
+// One list panel: 22 rows of paths without "data/" and the page dots. Names in UTF-8 are shown in
+// the fonts' Latin-1.
 static void drawList(testApp& app, const ofxDirList& list, int count, int page) {
     ofSetColor(200, 200, 200);
     for (int j = 0; j < ListRows; ++j) {
         int entry = ListRows * (page - 1) + j;
         if (entry < 0 || entry >= count) continue;
         std::string text = app.shownPath(list, count, entry, app.dataPrefixLength);
-        app.fontVerdana11.drawString(text, ListTextX, ListFirstBaseline + ListRows * j);
+        app.fontVerdana11.drawString(utf8ToLatin1ForDisplay(text), ListTextX, ListFirstBaseline + ListRows * j);
     }
     app.drawPageDots(count, ListRows, page);
 }

@@ -1,6 +1,7 @@
 #include "ofxGui.h"
 
 #include "ofGraphics.h"
+#include "ofUtils.h"
 
 #include <cstdlib>
 
@@ -43,8 +44,15 @@ ofxGui::~ofxGui() = default;
 bool ofxGui::loadLayout(const std::string& fileName) {
     if (!ready) return false;
     ofxXmlSettings& xml = context->xml;
-    if (!xml.loadFile(fileName)) return false;
-    if (xml.countTags("UI") != 1) return false;
+    // Without a line here a performer whose layout is missing gets no panels and no hint why.
+    if (!xml.loadFile(fileName)) {
+        ofLog(OF_LOG_ERROR, "ofxGui: could not load layout %s", ofToDataPath(fileName).c_str());
+        return false;
+    }
+    if (xml.countTags("UI") != 1) {
+        ofLog(OF_LOG_ERROR, "ofxGui: layout %s does not hold exactly one UI element", ofToDataPath(fileName).c_str());
+        return false;
+    }
 
     panels.clear();  // the old panels stay alive: listeners may hold pointers into them
     ready = false;

@@ -22,7 +22,7 @@ public:
     ofxGui(const ofxGui&) = delete;
     ofxGui& operator=(const ofxGui&) = delete;
 
-    bool loadLayout(const std::string& fileName);  // data-relative; true when loaded
+    bool loadLayout(const std::string& fileName);  // data-relative; true when loaded, else one error line
     void saveLayout(const std::string& fileName);  // current panels, flags and style
     void draw();
     void mousePressed(int x, int y, int button);

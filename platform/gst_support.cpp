@@ -3,10 +3,7 @@
 #include <gst/video/video.h>
 
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace gstsupport {
 
@@ -30,14 +27,6 @@ std::string fileUri(const std::string& fileName) {
     std::string result(uri);
     g_free(uri);
     return result;
-}
-
-bool isReadableRegularFile(const std::string& fileName) {
-    struct stat info;
-    if (stat(fileName.c_str(), &info) != 0) return false;
-    // FIFOs, devices and folders would block or confuse the demuxer.
-    if (!S_ISREG(info.st_mode)) return false;
-    return access(fileName.c_str(), R_OK) == 0;
 }
 
 namespace {

@@ -13,9 +13,6 @@ bool ensureInit();
 // or "" when the name cannot be made into one. Never built by string splicing.
 std::string fileUri(const std::string& fileName);
 
-// True when the name is a regular file that can be opened for reading.
-bool isReadableRegularFile(const std::string& fileName);
-
 // The audio sink for players: autoaudiosink, or a fakesink (synchronised to the clock)
 // when no audio output exists on this machine.
 GstElement* makeAudioSink();

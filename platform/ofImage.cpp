@@ -4,6 +4,8 @@
 #include "ofUtils.h"
 
 #include <FreeImage.h>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -55,7 +57,81 @@ FIBITMAP* toDisplayableBitmap(FIBITMAP* bitmap, int& channels) {
     if (standard != bitmap && standard != result) FreeImage_Unload(standard);
     return result;
 }
+
+// Bytes the decoded picture takes: FreeImage's own bitmap or ours of up to four bytes a pixel.
+unsigned long long decodedBytes(unsigned width, unsigned height, unsigned bitsPerPixel) {
+    unsigned long long bytesPerPixel = bitsPerPixel > 32 ? (bitsPerPixel + 7) / 8 : 4;
+    return (unsigned long long)width * height * bytesPerPixel;
+}
+
+// True when a picture of that size may be loaded; otherwise false with the size described.
+bool sizeWithinLimits(unsigned width, unsigned height, unsigned bitsPerPixel, std::string& refusal) {
+    if (width <= ofMaxPictureSide && height <= ofMaxPictureSide &&
+        decodedBytes(width, height, bitsPerPixel) <= ofMaxPictureBytes)
+        return true;
+    char text[160];
+    std::snprintf(text, sizeof text, "it declares %u x %u pixels, more than %u a side or %llu MB", width, height,
+                  ofMaxPictureSide, ofMaxPictureBytes >> 20);
+    refusal = text;
+    return false;
+}
+
+// A 16-bit number stored low byte first, as GIF headers hold their sizes.
+unsigned littleEndian16(const unsigned char* bytes) { return bytes[0] | (bytes[1] << 8); }
+
+// The size of a GIF's logical screen and of its first frame, read by hand: FreeImage reads no
+// GIF header alone. The larger of each side is taken; false when the header cannot be read.
+bool gifDeclaredSize(const std::string& path, unsigned& width, unsigned& height) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    unsigned char screen[13];
+    bool ok = std::fread(screen, 1, sizeof screen, file) == sizeof screen && std::memcmp(screen, "GIF", 3) == 0;
+    if (ok) {
+        width = littleEndian16(screen + 6);
+        height = littleEndian16(screen + 8);
+        // The global colour table comes first when the flags say there is one.
+        if (screen[10] & 0x80) ok = std::fseek(file, 3L << ((screen[10] & 7) + 1), SEEK_CUR) == 0;
+    }
+    // Extension blocks (each a label and sub-blocks up to an empty one) come before the first frame.
+    int introducer = 0;
+    while (ok && (introducer = std::fgetc(file)) == 0x21) {
+        ok = std::fgetc(file) != EOF;
+        int blockLength = 0;
+        while (ok && (blockLength = std::fgetc(file)) > 0) ok = std::fseek(file, blockLength, SEEK_CUR) == 0;
+        ok = ok && blockLength == 0;
+    }
+    unsigned char frame[9];
+    if (ok && introducer == 0x2C && std::fread(frame, 1, sizeof frame, file) == sizeof frame) {
+        width = std::max(width, littleEndian16(frame + 4));
+        height = std::max(height, littleEndian16(frame + 6));
+    }
+    std::fclose(file);
+    return ok || width > 0;
+}
+
+// FreeImage's format of a picture file, from its content and else its name; FIF_UNKNOWN when none reads it.
+FREE_IMAGE_FORMAT readableFormat(const std::string& path) {
+    FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
+    if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
+    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return FIF_UNKNOWN;
+    return format;
+}
 }  // namespace
+
+bool ofPictureSizeWithinLimits(const std::string& path, std::string& refusal) {
+    FREE_IMAGE_FORMAT format = readableFormat(path);
+    if (format == FIF_GIF) {
+        unsigned width = 0, height = 0;
+        return !gifDeclaredSize(path, width, height) || sizeWithinLimits(width, height, 8, refusal);
+    }
+    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsNoPixels(format)) return true;
+    FIBITMAP* header = FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS);
+    if (!header) return true;
+    bool within = sizeWithinLimits(FreeImage_GetWidth(header), FreeImage_GetHeight(header), FreeImage_GetBPP(header),
+                                   refusal);
+    FreeImage_Unload(header);
+    return within;
+}
 
 void ofImage::clear() {
     pixels.clear();
@@ -89,15 +165,26 @@ unsigned char* ofImage::getPixels() { return pixels.empty() ? nullptr : pixels.d
 bool ofImage::loadImage(const std::string& fileName) {
     clear();
     std::string path = ofToDataPath(fileName);
-    FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
-    if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
-    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) {
+    // A FIFO or a folder is refused before anything opens it: opening a FIFO waits for a writer.
+    FREE_IMAGE_FORMAT format = ofIsReadableRegularFile(path) ? readableFormat(path) : FIF_UNKNOWN;
+    if (format == FIF_UNKNOWN) {
         ofLog(OF_LOG_ERROR, "ofImage: could not load image %s", path.c_str());
+        return false;
+    }
+    std::string refusal;
+    if (!ofPictureSizeWithinLimits(path, refusal)) {
+        ofLog(OF_LOG_ERROR, "ofImage: refused image %s: %s", path.c_str(), refusal.c_str());
         return false;
     }
     FIBITMAP* loaded = FreeImage_Load(format, path.c_str(), 0);
     if (!loaded) {
         ofLog(OF_LOG_ERROR, "ofImage: could not load image %s", path.c_str());
+        return false;
+    }
+    // Formats whose header is not read beforehand are held to the same limits once decoded.
+    if (!sizeWithinLimits(FreeImage_GetWidth(loaded), FreeImage_GetHeight(loaded), FreeImage_GetBPP(loaded), refusal)) {
+        FreeImage_Unload(loaded);
+        ofLog(OF_LOG_ERROR, "ofImage: refused image %s: %s", path.c_str(), refusal.c_str());
         return false;
     }
     int count = 0;

@@ -5,6 +5,15 @@
 #include <string>
 #include <vector>
 
+// The largest picture loaded: a header of a few bytes can declare gigabytes of pixels.
+constexpr unsigned ofMaxPictureSide = 16384;                 // pixels a side
+constexpr unsigned long long ofMaxPictureBytes = 256ull << 20;  // bytes of decoded pixels
+
+// Reads only the header of a picture file and says whether the size it declares is within the
+// limits above; when it is not, false and a description of the size in `refusal`. A header
+// that cannot be read passes: decoding then fails on its own.
+bool ofPictureSizeWithinLimits(const std::string& path, std::string& refusal);
+
 class ofImage {
 public:
     ofImage() = default;
@@ -12,7 +21,8 @@ public:
     ofImage& operator=(const ofImage&) = delete;
     ofImage(ofImage&&) = default;             // pixels and texture move along
     ofImage& operator=(ofImage&&) = default;
-    bool loadImage(const std::string& fileName);   // png, jpg, bmp, gif; failure leaves an empty image
+    // png, jpg, bmp, gif; failure (also a picture past the size limits) leaves an empty image
+    bool loadImage(const std::string& fileName);
     bool saveImage(const std::string& fileName);   // format from the extension; false when the write failed
     void grabScreen(int x, int y, int w, int h);   // the last frame drawn when called outside draw
     void allocate(int w, int h, int type);

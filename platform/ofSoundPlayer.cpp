@@ -55,7 +55,7 @@ ofSoundPlayer::~ofSoundPlayer() { unloadSound(); }
 bool ofSoundPlayer::loadSound(const std::string& fileName, bool) {
     unloadSound();
     std::string path = ofToDataPath(fileName);
-    std::string uri = gstsupport::isReadableRegularFile(path) ? gstsupport::fileUri(path) : "";
+    std::string uri = ofIsReadableRegularFile(path) ? gstsupport::fileUri(path) : "";
     GstElement* pipeline = nullptr;
     if (!uri.empty() && gstsupport::ensureInit()) pipeline = gst_element_factory_make("playbin", nullptr);
     if (pipeline == nullptr) {

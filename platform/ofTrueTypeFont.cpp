@@ -70,6 +70,7 @@ ofTrueTypeFont& ofTrueTypeFont::operator=(ofTrueTypeFont&& other) noexcept {
     spaceAdvance = other.spaceAdvance;
     fileName = std::move(other.fileName);
     atlasTexture = other.atlasTexture;
+    drawErrorReported = other.drawErrorReported;
     other.atlasTexture = 0;
     other.loaded = false;
     other.glyphs.clear();
@@ -95,14 +96,21 @@ void ofTrueTypeFont::loadFont(const std::string& name, int size, bool antialiase
     fontSize = size;
     lineHeight = 0;
     spaceAdvance = 0;
+    drawErrorReported = false;
     std::string path = ofToDataPath(name);
     if (size <= 0) {
         ofLog(OF_LOG_ERROR, "ofTrueTypeFont: cannot load %s at size %d", path.c_str(), size);
         return;
     }
+    if (size > maxFontSize) {
+        ofLog(OF_LOG_WARNING, "ofTrueTypeFont: %s asked at size %d, built at %d, the largest size", path.c_str(), size,
+              maxFontSize);
+        size = fontSize = maxFontSize;
+    }
     FT_Library library = freeTypeLibrary();
     FT_Face face = nullptr;
-    if (!library || FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+    // A FIFO would keep FreeType waiting for a writer: only regular files are opened.
+    if (!library || !ofIsReadableRegularFile(path) || FT_New_Face(library, path.c_str(), 0, &face) != 0) {
         ofLog(OF_LOG_ERROR, "ofTrueTypeFont: cannot load font file %s", path.c_str());
         return;
     }
@@ -256,7 +264,12 @@ float ofTrueTypeFont::stringHeight(const std::string& text) const {
 
 void ofTrueTypeFont::drawString(const std::string& text, float x, float y) const {
     if (!loaded) {
-        ofLog(OF_LOG_ERROR, "ofTrueTypeFont: cannot draw \"%s\", font %s is not loaded", text.c_str(), fileName.c_str());
+        // Said once: the same text is drawn again every frame.
+        if (!drawErrorReported) {
+            ofLog(OF_LOG_ERROR, "ofTrueTypeFont: cannot draw \"%s\", font %s is not loaded", text.c_str(),
+                  fileName.c_str());
+        }
+        drawErrorReported = true;
         return;
     }
     if (!uploadAtlas()) return;

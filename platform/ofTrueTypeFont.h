@@ -12,12 +12,16 @@ public:
     ofTrueTypeFont& operator=(const ofTrueTypeFont&) = delete;
     ofTrueTypeFont(ofTrueTypeFont&& other) noexcept;   // takes the glyphs and the atlas over
     ofTrueTypeFont& operator=(ofTrueTypeFont&& other) noexcept;
-    // size in points (pixel size = point size); a size <= 0 or an unreadable file leaves no glyphs.
+    // Largest size built: the atlas grows with the square of the size (5000 points took gigabytes).
+    static constexpr int maxFontSize = 512;
+    // size in points (pixel size = point size); a size <= 0 or an unreadable file leaves no glyphs;
+    // a size past maxFontSize is built at maxFontSize, with a warning.
     void loadFont(const std::string& fileName, int size, bool antialiased = true, bool fullCharacterSet = true, bool makeContours = false);
     bool isLoaded() const { return loaded; }
     float stringWidth(const std::string& text) const;   // bounding-box width; 0 without glyphs
     float stringHeight(const std::string& text) const;
     // Draws with the baseline at y in the current colour, blending with source alpha, restoring the blend state it found.
+    // Without glyphs it draws nothing and says so once, until the font is loaded again.
     void drawString(const std::string& text, float x, float y) const;
 
     struct Glyph {
@@ -30,13 +34,14 @@ public:
     std::vector<Glyph> glyphs;    // indexed by byte value 0..255
     mutable unsigned int atlasTexture = 0;  // GL name of the glyph atlas, made at the first draw with a context
     bool loaded = false;          // glyphs are available
-    int fontSize = 0;             // size in points as loaded
+    int fontSize = 0;             // size in points as built (capped at maxFontSize)
     float lineHeight = 0;         // distance between baselines
     float spaceAdvance = 0;       // advance of a blank (and of bytes without a glyph)
     std::string fileName;         // the name it was loaded from
     mutable std::vector<unsigned char> atlasPixels;  // luminance-alpha atlas, released once uploaded
     int atlasWidth = 0;           // atlas size in pixels
     int atlasHeight = 0;
+    mutable bool drawErrorReported = false;  // the "cannot draw" line was printed since the last load
 
 private:
     void releaseAtlas();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <random>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -93,4 +94,63 @@ void ofLogPlain(const char* format, ...) {
     va_start(args, format);
     printLine("", format, args);
     va_end(args);
+}
+
+bool ofIsReadableRegularFile(const std::string& path) {
+    struct stat info;
+    if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    return access(path.c_str(), R_OK) == 0;
+}
+
+namespace {
+bool isContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Length of the well-formed UTF-8 sequence starting at text[at] (2 to 4 bytes) and its code
+// point; 0 when the bytes there are a lone byte, a cut-off, overlong or surrogate sequence.
+size_t utf8Sequence(const std::string& text, size_t at, unsigned& codePoint) {
+    unsigned char lead = (unsigned char)text[at];
+    size_t length = 0;
+    unsigned minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        codePoint = lead & 0x1Fu;
+        minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        codePoint = lead & 0x0Fu;
+        minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        codePoint = lead & 0x07u;
+        minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) return 0;
+    for (size_t i = 1; i < length; ++i) {
+        unsigned char next = (unsigned char)text[at + i];
+        if (!isContinuationByte(next)) return 0;
+        codePoint = (codePoint << 6) | (next & 0x3Fu);
+    }
+    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
+    return length;
+}
+}  // namespace
+
+std::string utf8ToLatin1ForDisplay(const std::string& text) {
+    std::string shown;
+    shown.reserve(text.size());
+    size_t at = 0;
+    while (at < text.size()) {
+        unsigned codePoint = 0;
+        size_t length = (unsigned char)text[at] < 0x80 ? 0 : utf8Sequence(text, at, codePoint);
+        if (length == 0) {
+            shown += text[at];  // ASCII, or a byte that is no UTF-8 and stays as it is
+            ++at;
+            continue;
+        }
+        shown += codePoint <= 0xFF ? (char)codePoint : '?';
+        at += length;
+    }
+    return shown;
 }

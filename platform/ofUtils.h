@@ -1,5 +1,5 @@
 #pragma once
-// Random numbers, number-to-text, logging and the data-path rule.
+// Random numbers, number-to-text, logging, the data-path rule and small file and text checks.
 #include "ofConstants.h"
 #include <string>
 
@@ -19,3 +19,13 @@ void ofLog(int level, const char* format, ...) __attribute__((format(printf, 2, 
 void ofSetLogLevel(int level);  // lowest level printed (default OF_LOG_WARNING)
 // Prints a line as it is, whatever the level (device listings, the model loader's lines).
 void ofLogPlain(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// True when the path names a regular file this process may read. Loaders ask first: opening
+// a FIFO waits for a writer for ever, and a folder or a device is no picture, layout or font.
+bool ofIsReadableRegularFile(const std::string& path);
+
+// A name as the fonts can draw it: fonts draw one Latin-1 character per byte, so UTF-8
+// sequences become their Latin-1 byte, or '?' for a character Latin-1 lacks. Bytes that are
+// not valid UTF-8 are kept as they are (such a name may already be Latin-1). For display
+// only: the bytes of a path that is opened stay as they are.
+std::string utf8ToLatin1ForDisplay(const std::string& text);

@@ -194,7 +194,7 @@ GstElement* buildClipPipeline(const std::string& uri, ofVideoPlayer::Impl* owner
 bool ofVideoPlayer::loadMovie(const std::string& fileName) {
     closeMovie();
     std::string path = ofToDataPath(fileName);
-    std::string uri = gstsupport::isReadableRegularFile(path) ? gstsupport::fileUri(path) : "";
+    std::string uri = ofIsReadableRegularFile(path) ? gstsupport::fileUri(path) : "";
     if (uri.empty() || !gstsupport::ensureInit()) {
         ofLog(OF_LOG_ERROR, "ofVideoPlayer couldn't load movie");
         return false;

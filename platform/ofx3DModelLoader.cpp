@@ -1,6 +1,7 @@
 #include "ofx3DModelLoader.h"
 
 #include "ofConstants.h"
+#include "ofImage.h"
 #include "ofUtils.h"
 
 #include <assimp/cimport.h>
@@ -13,9 +14,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -31,12 +29,6 @@ struct DrawMesh {
     std::vector<Corner> corners;  // three per triangle
     unsigned texture = 0;         // GL texture of the material's map, 0 for none
 };
-
-bool readableRegularFile(const std::string& path) {
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    return access(path.c_str(), R_OK) == 0;
-}
 
 std::string lowerExtension(const std::string& name) {
     size_t dot = name.find_last_of('.');
@@ -64,10 +56,12 @@ bool glContextAlive() { return glXGetCurrentContext() != nullptr; }
 
 // Reads a picture with FreeImage and builds a mipmapped GL texture; 0 when it cannot.
 unsigned loadMapTexture(const std::string& path) {
-    if (!readableRegularFile(path)) return 0;
+    if (!ofIsReadableRegularFile(path)) return 0;
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
     if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
     if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return 0;
+    std::string refusal;  // a map past the picture size limits is left out like an unreadable one
+    if (!ofPictureSizeWithinLimits(path, refusal)) return 0;
     FIBITMAP* bitmap = FreeImage_Load(format, path.c_str(), 0);
     if (bitmap == nullptr) return 0;
     FIBITMAP* rgba = FreeImage_ConvertTo32Bits(bitmap);
@@ -115,7 +109,7 @@ ofx3DModelLoader::~ofx3DModelLoader() = default;
 void ofx3DModelLoader::loadModel(const std::string& modelName, float scale) {
     impl.reset();
     std::string path = ofToDataPath(modelName);
-    if (!readableRegularFile(path)) {
+    if (!ofIsReadableRegularFile(path)) {
         ofLogPlain("[3DS] ERROR: Could not open '%s'", modelName.c_str());
         return;
     }

@@ -84,8 +84,12 @@ void ofxXmlSettings::clear() {
 }
 
 bool ofxXmlSettings::loadFile(const std::string& fileName) {
-    std::ifstream in(ofToDataPath(fileName), std::ios::binary);
-    if (!in) {
+    std::string path = ofToDataPath(fileName);
+    // Only a regular file is opened: a FIFO would wait for a writer, and a folder opens but
+    // cannot be read, which would otherwise empty the document.
+    std::ifstream in;
+    if (ofIsReadableRegularFile(path)) in.open(path, std::ios::binary);
+    if (!in.is_open() || !in) {
         // The previous document stays; reading starts again at its top.
         levels.assign(1, doc);
         return false;

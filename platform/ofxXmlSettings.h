@@ -14,7 +14,9 @@ public:
     ofxXmlSettings(const ofxXmlSettings&) = delete;
     ofxXmlSettings& operator=(const ofxXmlSettings&) = delete;
 
-    bool loadFile(const std::string& fileName);  // data-relative; false on missing, empty or malformed file
+    // data-relative; false on a missing, unreadable or not regular, empty or malformed file (the
+    // first kinds keep the previous document)
+    bool loadFile(const std::string& fileName);
     bool saveFile(const std::string& fileName);
     void clear();                                // empty document, current element the root
 

@@ -102,27 +102,8 @@ inline void expectProbes(const std::string& label, const std::vector<Probe>& pro
 
 // A GUI test that draws: GL context, a scratch working folder whose data folder holds the
 // style's two fonts, and a clean manager.
-class GuiPixelTest : public GuiTest {
+class GuiPixelTest : public DataFolderTest {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        ASSERT_TRUE(gltest::ensureContext()) << "no X display: run under xvfb-run";
-        ASSERT_EQ(mkdir((scratch + "/data").c_str(), 0755), 0);
-        std::string font = readFile(kDejaVu);
-        if (!font.empty()) {
-            writeFile(scratch + "/data/verdana.ttf", font);
-            writeFile(scratch + "/data/automat.ttf", font);
-        }
-        hasFont = !font.empty();
-        ASSERT_NE(getcwd(previousFolder, sizeof previousFolder), nullptr);
-        ASSERT_EQ(chdir(scratch.c_str()), 0);
-        gui = ofxGui::resetForTesting(&recorder());
-    }
-    void TearDown() override {
-        if (chdir(previousFolder) != 0) ADD_FAILURE() << "cannot return to " << previousFolder;
-        GuiTest::TearDown();
-    }
-
     // Loads an active layout of one panel at (left, top) holding the given widget elements.
     bool loadPanel(const std::string& widgets, int left = 100, int top = 100, int border = 0,
                    const std::string& style = "", const std::string& panelName = "") {
@@ -138,10 +119,6 @@ protected:
         gui->draw();
         glFinish();
     }
-
-    static constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    char previousFolder[4096] = {0};
-    bool hasFont = false;  // the DejaVu font was found and copied under both style names
 };
 
 }  // namespace guitest

@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the GUI tests: a listener that records every event, scratch folders
 // for layout files, and a clean manager per test.
+#include "gl_test_context.h"
 #include "ofxGui.h"
 #include "ofxGuiButton.h"
 #include "ofxGuiColor.h"
@@ -23,6 +24,7 @@
 #include <functional>
 #include <string>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -114,6 +116,33 @@ protected:
 
     std::string scratch;  // this test's own folder
     ofxGui* gui = nullptr;
+};
+
+// A GUI test with a GL context that runs in its scratch folder, whose data folder holds the
+// style's default fonts (DejaVu Sans under the names "verdana.ttf" and "automat.ttf"), so
+// names are taken relative to "data/" as the program takes them.
+class DataFolderTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        ASSERT_TRUE(gltest::ensureContext()) << "no X display: run under xvfb-run";
+        ASSERT_EQ(mkdir((scratch + "/data").c_str(), 0755), 0);
+        std::string font = readFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        if (!font.empty()) {
+            writeFile(scratch + "/data/verdana.ttf", font);
+            writeFile(scratch + "/data/automat.ttf", font);
+        }
+        hasFont = !font.empty();
+        ASSERT_NE(getcwd(previousFolder, sizeof previousFolder), nullptr);
+        ASSERT_EQ(chdir(scratch.c_str()), 0);
+        gui = ofxGui::resetForTesting(&recorder());
+    }
+    void TearDown() override {
+        if (chdir(previousFolder) != 0) ADD_FAILURE() << "cannot return to " << previousFolder;
+        GuiTest::TearDown();
+    }
+    char previousFolder[4096] = {0};  // the working folder before the test
+    bool hasFont = false;             // DejaVu Sans is installed and was copied
 };
 
 // A value placed at the very end of a readable page, right before an unreadable one: reading

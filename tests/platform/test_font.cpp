@@ -1,4 +1,5 @@
 // TrueType text: measuring, drawing at a baseline, blend state, fonts that did not load.
+#include "bounded_load.h"
 #include "gl_test_context.h"
 #include "ofGraphics.h"
 #include "ofTrueTypeFont.h"
@@ -7,6 +8,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -89,7 +91,8 @@ TEST(Font, FullCharacterSetHasLatin1Glyphs) {
     EXPECT_FALSE(ascii.glyphs[0xE9].present);
 }
 
-TEST(Font, FontThatDidNotLoadMeasuresZeroAndReportsEachDraw) {
+// A font that did not load is drawn every frame: it says so once, until it is loaded again.
+TEST(Font, FontThatDidNotLoadMeasuresZeroAndReportsOnceUntilLoadedAgain) {
     REQUIRE_GL_CONTEXT();
     gltest::beginDirectFrame();
     testing::internal::CaptureStdout();
@@ -105,14 +108,89 @@ TEST(Font, FontThatDidNotLoadMeasuresZeroAndReportsEachDraw) {
     EXPECT_EQ(missing.stringHeight("Hello"), 0.0f);
 
     ofSetColor(255, 255, 255);
-    testing::internal::CaptureStdout();
-    missing.drawString("Hello", 100, 100);
-    missing.drawString("Hello", 100, 100);
-    zeroSize.drawString("Hello", 100, 100);
-    std::string drawOutput = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(countLines(drawOutput, "OF_ERROR: "), 3) << drawOutput;
-    EXPECT_EQ(countLines(drawOutput, "\n"), 3) << drawOutput;
+    auto drawFrames = [&](int frames) {
+        testing::internal::CaptureStdout();
+        for (int frame = 0; frame < frames; ++frame) {
+            missing.drawString("Hello", 100, 100);
+            missing.drawString("Other", 100, 100);
+            zeroSize.drawString("Hello", 100, 100);
+        }
+        return testing::internal::GetCapturedStdout();
+    };
+    std::string drawOutput = drawFrames(30);
+    EXPECT_EQ(countLines(drawOutput, "OF_ERROR: "), 2) << drawOutput;
+    EXPECT_EQ(countLines(drawOutput, "\n"), 2) << drawOutput;
+    EXPECT_EQ(countLines(drawOutput, "/no/such/font.ttf"), 1) << drawOutput;
     EXPECT_FALSE(litPixels(90, 70, 200, 110).any());
+    EXPECT_EQ(drawFrames(30), "");
+
+    // Loading again (here failing again) is a new state: its first draw is reported again; a
+    // font moved into another takes its reported state along.
+    testing::internal::CaptureStdout();
+    missing.loadFont("/no/such/font.ttf", 12, true, true, false);
+    testing::internal::GetCapturedStdout();
+    ofTrueTypeFont moved(std::move(zeroSize));
+    drawOutput = drawFrames(5);
+    EXPECT_EQ(countLines(drawOutput, "OF_ERROR: "), 1) << drawOutput;
+    EXPECT_EQ(countLines(drawOutput, "/no/such/font.ttf"), 1) << drawOutput;
+    testing::internal::CaptureStdout();
+    moved.drawString("Hello", 100, 100);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+// A FIFO in place of a font would keep the load waiting for a writer; it and a folder are
+// refused at once with the usual error line.
+TEST(Font, FifoOrFolderInPlaceOfAFontIsRefusedAtOnce) {
+    char pattern[] = "/tmp/ondaluz_fontfifo_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string folder = pattern;
+    ASSERT_TRUE(boundedload::makeFifo(folder + "/fifo.ttf"));
+    ASSERT_EQ(mkdir((folder + "/folder.ttf").c_str(), 0700), 0);
+    for (const char* name : {"fifo.ttf", "folder.ttf"}) {
+        std::string path = folder + "/" + name;
+        ofTrueTypeFont font;
+        std::string output;
+        ASSERT_TRUE(boundedload::returnsWithin(path, 3.0, [&] {
+            testing::internal::CaptureStdout();
+            font.loadFont(path, 12, true, true, false);
+            output = testing::internal::GetCapturedStdout();
+        })) << name;
+        EXPECT_FALSE(font.isLoaded()) << name;
+        EXPECT_EQ(output, "OF_ERROR: ofTrueTypeFont: cannot load font file " + path + "\n") << name;
+    }
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+// A huge size in a layout (5000 points took 90 s and 6 GB) is built at 512 points, said once a load.
+TEST(Font, SizesPastTheLargestAreBuiltAtTheLargest) {
+    REQUIRE_GL_CONTEXT();
+    ofTrueTypeFont largest;
+    testing::internal::CaptureStdout();
+    largest.loadFont(sansFile, 512, true, true, false);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_TRUE(largest.isLoaded());
+    EXPECT_EQ(largest.fontSize, 512);
+    EXPECT_GT(largest.lineHeight, 512.0f);
+    for (int asked : {513, 5000, 20000, 2147483647}) {
+        ofTrueTypeFont font;
+        testing::internal::CaptureStdout();
+        font.loadFont(sansFile, asked, true, true, false);
+        std::string output = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(font.isLoaded()) << asked;
+        ASSERT_EQ(font.fontSize, 512) << asked;  // stops before an uncapped build of a huge size
+        EXPECT_EQ(font.lineHeight, largest.lineHeight) << asked;
+        EXPECT_EQ(font.stringWidth("Hello"), largest.stringWidth("Hello")) << asked;
+        EXPECT_EQ(output, "OF_WARNING: ofTrueTypeFont: " + std::string(sansFile) + " asked at size " + std::to_string(asked) +
+                              ", built at 512, the largest size\n");
+    }
+    // The capped font draws at its size: a capital about 370 pixels tall.
+    gltest::beginDirectFrame();
+    ofSetColor(255, 255, 255);
+    largest.drawString("H", 100, 600);
+    LitBox capital = litPixels(100, 150, 600, 610);
+    ASSERT_TRUE(capital.any());
+    EXPECT_NEAR(capital.bottom - capital.top + 1, largest.stringHeight("H"), 2.0f);
+    EXPECT_GT(capital.bottom - capital.top, 300);
 }
 
 TEST(Font, BrokenFontFilesLoadNothing) {

@@ -1,5 +1,8 @@
 // Pictures: reading, writing, drawing and reading the surface back.
+#include "bounded_load.h"
+#include "forged_pictures.h"
 #include "gl_test_context.h"
+#include "media_fixtures.h"
 #include "ofGraphics.h"
 #include "ofImage.h"
 #include "ofUtils.h"
@@ -12,6 +15,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
 #include <vector>
@@ -225,6 +230,158 @@ TEST(Image, NamesAreTakenRelativeToTheDataFolder) {
     EXPECT_TRUE(prefixedLoaded);
     EXPECT_TRUE(saved);
     EXPECT_TRUE(absolute.loadImage(scratch.file("data/snapshot_000.bmp")));
+}
+
+namespace {
+using forged::Bytes;
+using forged::forgedBmp;
+using forged::forgedCoreBmp;
+using forged::forgedGif;
+using forged::forgedPng;
+
+// A real JPEG of a few pixels (written here) whose frame header is changed to declare the size.
+Bytes forgedJpeg(unsigned width, unsigned height) {
+    ScratchFolder scratch;
+    ofImage small;
+    small.setFromPixels(sixPixels.data(), 3, 2, OF_IMAGE_COLOR);
+    if (!small.saveImage(scratch.file("small.jpg"))) return {};
+    Bytes bytes = readFile(scratch.file("small.jpg"));
+    for (size_t at = 2; at + 9 < bytes.size(); ++at) {
+        if (bytes[at] != 0xFF || bytes[at + 1] != 0xC0) continue;  // the baseline frame header
+        bytes[at + 5] = (unsigned char)(height >> 8);
+        bytes[at + 6] = (unsigned char)height;
+        bytes[at + 7] = (unsigned char)(width >> 8);
+        bytes[at + 8] = (unsigned char)width;
+        return bytes;
+    }
+    return {};
+}
+
+// A wireless bitmap (a format whose header FreeImage does not read alone) of w x h, all pixels white.
+Bytes wbmp(unsigned width, unsigned height) {
+    Bytes bytes = {0x00, 0x00};
+    auto putMultiByte = [&](unsigned value) {
+        Bytes groups;
+        do {
+            groups.insert(groups.begin(), (unsigned char)(value & 0x7F));
+            value >>= 7;
+        } while (value);
+        for (size_t i = 0; i + 1 < groups.size(); ++i) groups[i] |= 0x80;
+        bytes.insert(bytes.end(), groups.begin(), groups.end());
+    };
+    putMultiByte(width);
+    putMultiByte(height);
+    bytes.insert(bytes.end(), (size_t)((width + 7) / 8) * height, 0xFF);
+    return bytes;
+}
+
+// The most memory this process has held so far.
+long peakResidentKilobytes() {
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+long countOf(const std::string& text, const std::string& part) {
+    long count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+}  // namespace
+
+// A FIFO would keep the load waiting for a writer for ever, and a folder is no picture: both are
+// refused at once with the usual error line, the picture left empty.
+TEST(Image, FifoOrFolderInPlaceOfAPictureIsRefusedAtOnce) {
+    ScratchFolder scratch;
+    ASSERT_TRUE(boundedload::makeFifo(scratch.file("fifo.png")));
+    ASSERT_EQ(mkdir(scratch.file("folder.png").c_str(), 0700), 0);
+    for (const char* name : {"fifo.png", "folder.png"}) {
+        std::string path = scratch.file(name);
+        ofImage image;
+        image.setFromPixels(sixPixels.data(), 3, 2, OF_IMAGE_COLOR);
+        bool loaded = true;
+        std::string output;
+        ASSERT_TRUE(boundedload::returnsWithin(path, 3.0, [&] {
+            output = mediafix::capturedStdout([&] { loaded = image.loadImage(path); });
+        })) << name;
+        EXPECT_FALSE(loaded) << name;
+        EXPECT_TRUE(image.isEmpty()) << name;
+        EXPECT_EQ(output, "OF_ERROR: ofImage: could not load image " + path + "\n") << name;
+    }
+}
+
+// Headers of a few bytes that declare pictures past 16384 pixels a side or 256 MB of pixels are
+// refused from the header alone, with one line naming the file; the picture stays empty.
+TEST(Image, HeadersDeclaringHugePicturesAreRefused) {
+    ScratchFolder scratch;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"core.bmp", forgedCoreBmp(10799, 10799)},            // 26 bytes, 350 MB of colour
+        {"info.bmp", forgedBmp(10799, 10799, 32)},            // 466 MB of RGBA
+        {"wide.bmp", forgedBmp(16385, 1, 24)},                // one pixel past the side limit
+        {"screen.gif", forgedGif(19557, 26213, 1, 1)},        // the logical screen is huge
+        {"frame.gif", forgedGif(1, 1, 65535, 65535)},         // the first frame is (16 GB)
+        {"named.bmp", forgedGif(19557, 26213, 19557, 26213)}, // a GIF whatever its name says
+        {"side.png", forgedPng(20000, 20000, 8, 6)},
+        {"square.png", forgedPng(16384, 16384, 8, 6)},        // sides allowed, 1 GB of pixels
+        {"deep.png", forgedPng(6000, 6000, 16, 6)},           // 16-bit RGBA decodes to 288 MB
+        {"side.jpg", forgedJpeg(30000, 30000)},
+        {"square.jpg", forgedJpeg(12000, 12000)},             // 576 MB once held as pixels
+        {"wide.wbmp", wbmp(16385, 1)},                        // no header read: refused once decoded
+    };
+    for (const Case& c : cases) ASSERT_TRUE(mediafix::writeBytes(scratch.file(c.name), c.bytes)) << c.name;
+    long peakBefore = peakResidentKilobytes();
+    for (const Case& c : cases) {
+        std::string path = scratch.file(c.name);
+        ASSERT_FALSE(c.bytes.empty()) << c.name;
+        ofImage image;
+        image.setFromPixels(sixPixels.data(), 3, 2, OF_IMAGE_COLOR);
+        bool loaded = true;
+        std::string output = mediafix::capturedStdout([&] { loaded = image.loadImage(path); });
+        EXPECT_FALSE(loaded) << c.name;
+        EXPECT_TRUE(image.isEmpty()) << c.name;
+        EXPECT_EQ(image.getWidth(), 0) << c.name;
+        EXPECT_EQ(countOf(output, "\n"), 1) << c.name << ": " << output;
+        EXPECT_EQ(output.rfind("OF_ERROR: ofImage: refused image " + path + ": it declares ", 0), 0u)
+            << c.name << ": " << output;
+    }
+    // Refused from the header: the pixels were never allocated (the smallest case alone is 350 MB).
+    EXPECT_LT(peakResidentKilobytes() - peakBefore, 64L * 1024);
+}
+
+// The same forged headers at sizes a performer may use load, and the limits themselves pass.
+TEST(Image, PicturesWithinTheLimitsStillLoad) {
+    ScratchFolder scratch;
+    ASSERT_TRUE(mediafix::writeBytes(scratch.file("dot.gif"), forgedGif(1, 1, 1, 1)));
+    ofImage dot;
+    ASSERT_TRUE(dot.loadImage(scratch.file("dot.gif")));
+    EXPECT_EQ(dot.getWidth(), 1);
+    EXPECT_EQ(dot.getHeight(), 1);
+    std::vector<unsigned char> row(16384 * 3, 200);
+    ofImage wide;
+    wide.setFromPixels(row.data(), 16384, 1, OF_IMAGE_COLOR);
+    for (const char* name : {"wide.png", "wide.bmp", "wide.jpg"}) {
+        ASSERT_TRUE(wide.saveImage(scratch.file(name))) << name;
+        ofImage image;
+        EXPECT_TRUE(image.loadImage(scratch.file(name))) << name;
+        EXPECT_EQ(image.getWidth(), 16384) << name;
+        EXPECT_EQ(image.getHeight(), 1) << name;
+    }
+    ASSERT_TRUE(mediafix::writeBytes(scratch.file("wide.wbmp"), wbmp(16384, 1)));
+    ofImage wbmpImage;
+    EXPECT_TRUE(wbmpImage.loadImage(scratch.file("wide.wbmp")));
+    EXPECT_EQ(wbmpImage.getWidth(), 16384);
+    // 4096 x 4096 RGBA (64 MB) passes the header check without being decoded.
+    std::string refusal;
+    ASSERT_TRUE(mediafix::writeBytes(scratch.file("big.png"), forgedPng(4096, 4096, 8, 6)));
+    EXPECT_TRUE(ofPictureSizeWithinLimits(scratch.file("big.png"), refusal)) << refusal;
+    ASSERT_TRUE(mediafix::writeBytes(scratch.file("big.gif"), forgedGif(8192, 8192, 8192, 8192)));
+    EXPECT_TRUE(ofPictureSizeWithinLimits(scratch.file("big.gif"), refusal)) << refusal;
+    ASSERT_TRUE(mediafix::writeBytes(scratch.file("over.gif"), forgedGif(8192, 8193, 1, 1)));
+    EXPECT_FALSE(ofPictureSizeWithinLimits(scratch.file("over.gif"), refusal));
 }
 
 class ImageDrawing : public ::testing::Test {

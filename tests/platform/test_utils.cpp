@@ -1,10 +1,14 @@
-// Random numbers, number-to-text, the data-path rule and log lines.
+// Random numbers, number-to-text, the data-path rule, log lines, the regular-file check and names for display.
 #include "ofUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 TEST(Random, NeverReachesTheUpperBound) {
@@ -114,4 +118,55 @@ TEST(Log, LevelCanBeLowered) {
     std::string output = testing::internal::GetCapturedStdout();
     ofSetLogLevel(OF_LOG_WARNING);
     EXPECT_EQ(output, "OF_NOTICE: shown\n");
+}
+
+// Loaders ask this before opening: only a regular file passes (a FIFO would block its reader).
+TEST(ReadableRegularFile, Table) {
+    char pattern[] = "/tmp/ondaluz_utils_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string folder = pattern;
+    std::ofstream(folder + "/plain.txt") << "x";
+    std::ofstream(folder + "/empty.txt");
+    ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir((folder + "/sub").c_str(), 0700), 0);
+    ASSERT_EQ(symlink((folder + "/plain.txt").c_str(), (folder + "/link").c_str()), 0);
+    ASSERT_EQ(symlink((folder + "/fifo").c_str(), (folder + "/fifo_link").c_str()), 0);
+    struct Case {
+        std::string path;
+        bool expected;
+    };
+    for (const Case& c : {Case{folder + "/plain.txt", true}, Case{folder + "/empty.txt", true},
+                          Case{folder + "/link", true}, Case{folder + "/fifo", false},
+                          Case{folder + "/fifo_link", false}, Case{folder + "/sub", false},
+                          Case{folder + "/missing", false}, Case{"/dev/null", false}, Case{"", false}}) {
+        EXPECT_EQ(ofIsReadableRegularFile(c.path), c.expected) << c.path;
+    }
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+// The fonts draw one Latin-1 character per byte: UTF-8 names are shown in Latin-1.
+TEST(Utf8ToLatin1ForDisplay, Table) {
+    struct Case {
+        const char* given;
+        const char* shown;
+    };
+    for (Case c : {Case{"", ""}, Case{"plain_ascii-01.avi", "plain_ascii-01.avi"},
+                   Case{"Caf\xC3\xA9", "Caf\xE9"},                           // e acute
+                   Case{"S\xC3\xA3o Jo\xC3\xA3o", "S\xE3o Jo\xE3o"},         // a tilde, twice
+                   Case{"\xC3\x80\xC3\xBF\xC2\xA0\xC2\x80", "\xC0\xFF\xA0\x80"},  // first and last of Latin-1
+                   Case{"\xE2\x82\xAC 5", "? 5"},                            // euro sign: not in Latin-1
+                   Case{"\xC5\x93uvre", "?uvre"},                             // oe ligature
+                   Case{"\xF0\x9F\x8E\xA5 clip", "? clip"},                 // a four-byte character
+                   Case{"Caf\xE9", "Caf\xE9"},                                // already Latin-1: kept
+                   Case{"\xE9t\xE9", "\xE9t\xE9"},                            // lone lead bytes kept
+                   Case{"end\xC3", "end\xC3"},                                // cut-off sequence kept
+                   Case{"\xC3(", "\xC3("},                                    // lead byte without continuation
+                   Case{"\xA9x", "\xA9x"},                                    // stray continuation byte
+                   Case{"\xC0\xAF", "\xC0\xAF"},                              // overlong form: not UTF-8
+                   Case{"\xE0\x80\xAF", "\xE0\x80\xAF"},                      // overlong three-byte form
+                   Case{"\xED\xA0\x80", "\xED\xA0\x80"},                      // a surrogate: not UTF-8
+                   Case{"\xF4\x90\x80\x80", "\xF4\x90\x80\x80"},              // past U+10FFFF
+                   Case{"a\xC3\xA9\xE9" "b", "a\xE9\xE9" "b"}}) {              // both kinds in one name
+        EXPECT_EQ(utf8ToLatin1ForDisplay(c.given), c.shown) << c.given;
+    }
 }

@@ -1,4 +1,5 @@
 // The layout document store: value syntax, missing keys, navigation and the writer's format.
+#include "bounded_load.h"
 #include "ofxXmlSettings.h"
 
 #include <gtest/gtest.h>
@@ -132,12 +133,24 @@ TEST_F(XmlTest, LoadFailsOnMissingEmptyAndMalformedFiles) {
     EXPECT_EQ(xml.getPushLevel(), 0);
 }
 
-TEST_F(XmlTest, MissingFileKeepsThePreviousDocumentAndReturnsToItsTop) {
-    loadBody("<K>5</K>");
-    EXPECT_EQ(xml.getPushLevel(), 1);
-    EXPECT_FALSE(xml.loadFile(folder + "/missing.xml"));
-    EXPECT_EQ(xml.getPushLevel(), 0);
-    EXPECT_EQ(xml.countTags("R"), 1);
+// A missing file, a folder and a FIFO in place of a layout: refused at once (a FIFO would wait
+// for a writer), the previous document kept.
+TEST_F(XmlTest, MissingOrNotRegularFileKeepsThePreviousDocumentAndReturnsToItsTop) {
+    ASSERT_EQ(mkdir((folder + "/folder.xml").c_str(), 0700), 0);
+    ASSERT_TRUE(boundedload::makeFifo(folder + "/fifo.xml"));
+    for (const char* name : {"missing.xml", "fifo.xml", "folder.xml"}) {
+        loadBody("<K>5</K>");
+        EXPECT_EQ(xml.getPushLevel(), 1);
+        std::string path = folder + "/" + name;
+        bool loaded = true;
+        ASSERT_TRUE(boundedload::returnsWithin(path, 3.0, [&] { loaded = xml.loadFile(path); })) << name;
+        EXPECT_FALSE(loaded) << name;
+        EXPECT_EQ(xml.getPushLevel(), 0) << name;
+        EXPECT_EQ(xml.countTags("R"), 1) << name;
+        ASSERT_TRUE(xml.pushTag("R")) << name;
+        EXPECT_EQ(xml.getValue("K", 0), 5) << name;
+        xml.popTag();
+    }
 }
 
 TEST_F(XmlTest, PushPopAndCountNavigateSiblingsByIndex) {
