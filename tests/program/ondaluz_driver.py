@@ -268,6 +268,23 @@ def scenario_performance(workdir, binary, results):
     ok, seen = goes_black(program)
     results.check("click switches the picture layer off", ok, seen)
 
+    # The 3D object (layer 6) on: a solid whose sides show their own colours, not a white silhouette.
+    program.click(825, 208)
+    seen = []
+    def coloured_solid():
+        shot = read_picture(None)
+        if shot is None:
+            return False
+        lit = [shot.at(x, y) for x, y in output_points() if not is_black(shot.at(x, y))]
+        colours = {(r // 64, g // 64, b // 64) for r, g, b in lit}
+        white = sum(min(c) > 230 for c in lit)
+        seen[:] = ["%d lit points, %d colours, %d white" % (len(lit), len(colours), white)]
+        return len(lit) >= 20 and len(colours) >= 3 and white * 10 <= len(lit)
+    results.check("3D object shows a coloured solid", wait_until(coloured_solid, 20), seen)
+    program.click(825, 208)
+    ok, seen = goes_black(program)
+    results.check("click switches the 3D object off", ok, seen)
+
     # The preferences screen with 'U', back with 'H'.
     program.key("U")
     ok, seen = wait_for_screen(screens, "preferences")

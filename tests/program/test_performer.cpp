@@ -79,7 +79,8 @@ TEST(Performer, DrivesTheLayersTheSnapshotAndEveryScreenThenEscapes) {
                        {"window", "splash then main", "layer 1 shows its clip", "click switches layer 1 off",
                         "BACKSPACE switches layer 2 on", "BACKSPACE switches layer 2 off",
                         "click switches the picture layer on", "snapshot holds the output",
-                        "click switches the picture layer off", "U shows preferences", "H on preferences shows main",
+                        "click switches the picture layer off", "3D object shows a coloured solid",
+                        "click switches the 3D object off", "U shows preferences", "H on preferences shows main",
                         "Tramova icon shows Tramova", "n on Tramova shows main", "Escape exits 0",
                         "serial listing names no consoles", "no data-folder complaint"},
                        readFile(scratch.path + "/program.log"));
