@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,9 +41,24 @@ private:
     CloseDisplay closeDisplay = nullptr;  // Xlib's XCloseDisplay
 };
 
+// Says once, at start-up, when the data folder is not where the program reads it (data/ under the
+// working directory): everything it shows and plays comes from there. The program carries on.
+void reportMissingDataFolder() {
+    struct stat info;
+    const std::string folder = ofToDataPath("");
+    if (stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return;
+    char here[4096];
+    std::string looked = folder;
+    if (getcwd(here, sizeof here)) looked = std::string(here) + "/" + folder;
+    if (!looked.empty() && looked.back() == '/') looked.pop_back();
+    ofLog(OF_LOG_ERROR, "no data folder at %s: start Ondaluz from the folder that holds data/ (tools/make_data.sh data makes it)",
+          looked.c_str());
+}
+
 }  // namespace
 
 int main() {
+    reportMissingDataFolder();
     DisplayProbe probe;
     if (!probe.reachable) {
         const char* display = std::getenv("DISPLAY");

@@ -83,7 +83,7 @@ int FirmataParser::getAnalog(int pin) const {
 bool ofArduino::connect(const std::string& device, int baud) {
     const char* override = std::getenv("ONDALUZ_SERIAL");
     std::string chosen = (override != nullptr && *override != '\0') ? std::string(override) : device;
-    serial.enumerateDevices();
+    serial.enumerateDevices(chosen);
     connectTime = clockSource();
     parser = FirmataParser();
     connected = serial.setup(chosen, baud);

@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <string>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -31,19 +32,43 @@ speed_t baudConstant(int baud) {
 
 ofSerial::~ofSerial() { close(); }
 
-void ofSerial::enumerateDevices() {
+namespace {
+// Whether a /dev entry is a serial port: a UART, USB serial adapter, USB modem (most boards) or
+// ARM UART, by its name followed by a unit number. Virtual consoles (tty0..tty63) and the
+// controlling terminal (tty) are not serial ports.
+bool isSerialPortName(const std::string& name) {
+    for (const char* prefix : {"ttyS", "ttyUSB", "ttyACM", "ttyAMA"}) {
+        const size_t length = std::char_traits<char>::length(prefix);
+        if (name.size() <= length || name.compare(0, length, prefix) != 0) continue;
+        bool digits = true;
+        for (size_t i = length; i < name.size(); ++i) digits = digits && name[i] >= '0' && name[i] <= '9';
+        if (digits) return true;
+    }
+    return false;
+}
+}  // namespace
+
+std::vector<std::string> ofSerial::listSerialDevices(const std::string& folder, const std::string& named) {
     std::vector<std::string> names;
-    DIR* dev = opendir("/dev");
-    if (dev != nullptr) {
+    if (DIR* dev = opendir(folder.c_str())) {
         while (struct dirent* entry = readdir(dev)) {
             std::string name = entry->d_name;
-            if (name.compare(0, 3, "tty") == 0) names.push_back("/dev/" + name);
+            if (isSerialPortName(name)) names.push_back(folder + "/" + name);
         }
         closedir(dev);
     }
     std::sort(names.begin(), names.end());
+    // The device the board was pointed at (a pseudo-terminal, say) is listed whatever its name.
+    if (!named.empty() && access(named.c_str(), F_OK) == 0 &&
+        std::find(names.begin(), names.end(), named) == names.end()) {
+        names.push_back(named);
+    }
+    return names;
+}
+
+void ofSerial::enumerateDevices(const std::string& named) {
     ofLogPlain("ofSerial: listing devices");
-    for (const std::string& name : names) ofLogPlain("%s", name.c_str());
+    for (const std::string& name : listSerialDevices("/dev", named)) ofLogPlain("%s", name.c_str());
 }
 
 bool ofSerial::setup(const std::string& device, int baud) {

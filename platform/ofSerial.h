@@ -1,6 +1,7 @@
 #pragma once
 // A serial port opened 8N1, non-blocking, without becoming the controlling terminal.
 #include <string>
+#include <vector>
 
 class ofSerial {
 public:
@@ -9,7 +10,10 @@ public:
     ofSerial(const ofSerial&) = delete;
     ofSerial& operator=(const ofSerial&) = delete;
 
-    void enumerateDevices();          // prints the serial devices, unprefixed
+    // Prints the serial devices, unprefixed; `named` (the device the board is pointed at) is listed too when it exists.
+    void enumerateDevices(const std::string& named = "");
+    // The serial ports in `folder` (ttyS, ttyUSB, ttyACM, ttyAMA with a unit number), sorted, then `named` when it exists.
+    static std::vector<std::string> listSerialDevices(const std::string& folder, const std::string& named);
     bool setup(const std::string& device, int baud);  // false and "ofSerial: unable to open port" on failure
     void close();
     int readBytes(unsigned char* buffer, int length);   // bytes read, 0 when none, -1 once the port failed

@@ -186,6 +186,13 @@ void ofx3DModelLoader::loadModel(const std::string& modelName, float scale) {
 void ofx3DModelLoader::draw() {
     if (!impl) return;
     GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
+    // The nearer triangle wins, so a turning solid shows its front and not whichever face came
+    // last in the file. Nothing else draws with depth, so the depth buffer is the model's alone:
+    // it is cleared for each draw.
+    GLboolean depthTesting = glIsEnabled(GL_DEPTH_TEST);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
     for (const DrawMesh& mesh : impl->meshes) {
         if (mesh.texture != 0) {
             glEnable(GL_TEXTURE_2D);
@@ -204,6 +211,7 @@ void ofx3DModelLoader::draw() {
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     if (texturing) glEnable(GL_TEXTURE_2D); else glDisable(GL_TEXTURE_2D);
+    if (!depthTesting) glDisable(GL_DEPTH_TEST);
 }
 
 bool ofx3DModelLoader::isLoaded() const { return impl != nullptr; }

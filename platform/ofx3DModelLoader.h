@@ -1,5 +1,5 @@
 #pragma once
-// A 3DS model read with Assimp, drawn under the current transformation and colour.
+// A 3DS model read with Assimp, drawn under the current transformation and colour, nearest triangle in front.
 #include <memory>
 #include <string>
 

@@ -1,5 +1,6 @@
 // The Firmata link: the byte parser on its own, and a scripted board on a pseudo-terminal.
 #include "ofArduino.h"
+#include "ofSerial.h"
 
 #include <gtest/gtest.h>
 
@@ -162,11 +163,39 @@ TEST_F(ScriptedBoard, ReadsVersionAndAnalogValues) {
     EXPECT_EQ(board.parser.minorVersion, 3);
 }
 
-TEST_F(ScriptedBoard, ConnectListsDevicesWithoutPrefix) {
+TEST_F(ScriptedBoard, ConnectListsTheSerialDevicesAndTheNamedOneWithoutPrefix) {
+    setenv("ONDALUZ_SERIAL", slaveName.c_str(), 1);
     ofArduino board;
-    std::string output = connect(board, slaveName);
-    EXPECT_NE(output.find("\n/dev/tty"), std::string::npos) << output;
+    std::string output = connect(board, "/dev/cu.usbserial-A6008lUz");
+    EXPECT_EQ(output.find("ofSerial: listing devices\n"), 0u) << output;
+    // The pseudo-terminal the board is pointed at is listed, though its name is no serial port's.
+    EXPECT_NE(output.find("\n" + slaveName + "\n"), std::string::npos) << output;
+    // The virtual consoles and the controlling terminal are not serial devices.
+    for (const char* console : {"/dev/tty\n", "/dev/tty0\n", "/dev/tty1\n", "/dev/tty63\n"}) {
+        EXPECT_EQ(output.find(std::string("\n") + console), std::string::npos) << console << " listed:\n" << output;
+    }
     EXPECT_EQ(output.find("OF_"), std::string::npos) << output;
+}
+
+// Only serial ports of a device folder are listed: a fake /dev with consoles, ports and look-alikes.
+TEST(SerialListing, NamesOnlySerialPortsThenTheNamedDevice) {
+    char folder[] = "/tmp/ondaluz_dev_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string dev = folder;
+    std::vector<std::string> entries = {"tty", "console", "ttyprintk", "ttyUSB", "ttyACMx", "ttySx", "ptmx", "null",
+                                        "ttyS0", "ttyS12", "ttyUSB0", "ttyACM3", "ttyAMA0"};
+    for (int i = 0; i < 64; ++i) entries.push_back("tty" + std::to_string(i));
+    for (const std::string& name : entries) std::fclose(std::fopen((dev + "/" + name).c_str(), "w"));
+    const std::vector<std::string> ports = {dev + "/ttyACM3", dev + "/ttyAMA0", dev + "/ttyS0", dev + "/ttyS12", dev + "/ttyUSB0"};
+    EXPECT_EQ(ofSerial::listSerialDevices(dev, ""), ports);
+    // The named device comes last when it exists, once, and not at all when it does not.
+    std::vector<std::string> withNamed = ports;
+    withNamed.push_back(dev + "/tty7");
+    EXPECT_EQ(ofSerial::listSerialDevices(dev, dev + "/tty7"), withNamed);
+    EXPECT_EQ(ofSerial::listSerialDevices(dev, dev + "/ttyUSB0"), ports);
+    EXPECT_EQ(ofSerial::listSerialDevices(dev, "/dev/cu.usbserial-A6008lUz"), ports);
+    EXPECT_TRUE(ofSerial::listSerialDevices(dev + "/missing", "").empty());
+    std::system(("rm -rf '" + dev + "'").c_str());
 }
 
 TEST_F(ScriptedBoard, ReportingRequestBytesAreRight) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,4 +154,60 @@ TEST_F(Model, TextureMapInTheModelFolderIsUsed) {
     glPopMatrix();
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_TRUE(gltest::isNear(gltest::readPixel(1536, 384), 0, 255, 0, 3)) << gltest::readPixel(1536, 384);
+}
+
+// The demo data's model: each cube side shows its own colour from the texture map beside it, and
+// the side nearer the viewer covers the far one whatever order the file lists them in.
+TEST_F(Model, DemoModelShowsItsColouredSidesNearestInFront) {
+    REQUIRE_GL_CONTEXT();
+    std::string path = dir + "/demo/3DObject.3ds";
+    ASSERT_EQ(std::system(("python3 '" ONDALUZ_SOURCE_DIR "/tools/make_3ds.py' '" + path + "'").c_str()), 0);
+    ofx3DModelLoader model;
+    std::string output = mediafix::capturedStdout([&] { model.loadModel(path, 1.0f); });
+    ASSERT_EQ(output, "[3DS] Model '" + path + "' loaded\n");
+    // Side 0 (orange, at -z) and side 1 (teal, at +z) both cover the middle; the file lists side 0
+    // first. Turned by `angle` about y, the nearer of the two must show at a point inside a triangle.
+    struct View {
+        float angle;
+        bool orangeInFront;
+    } views[] = {{0.0f, false}, {180.0f, true}, {160.0f, true}, {20.0f, false}};
+    for (const View& view : views) {
+        gltest::beginDirectFrame(0, 0, 0);
+        ofSetColor(255, 255, 255);
+        glPushMatrix();
+        glTranslatef(1536, 384, 0);
+        glRotatef(view.angle, 0, 1, 0);
+        glScalef(150, 150, 150);
+        model.draw();
+        glPopMatrix();
+        gltest::Pixel p = gltest::readPixel(1536 + 30, 384 + 8);
+        bool orange = p.r > p.b + 60;
+        bool teal = p.b > p.r + 60;
+        EXPECT_TRUE(view.orangeInFront ? orange : teal) << "turned " << view.angle << ": " << p;
+    }
+    // Turned to show three sides, the model shows several colours, none of them the untextured white.
+    gltest::beginDirectFrame(0, 0, 0);
+    ofSetColor(255, 255, 255);
+    glPushMatrix();
+    glTranslatef(1536, 384, 0);
+    glRotatef(35, 1, 0, 0);
+    glRotatef(40, 0, 1, 0);
+    glScalef(150, 150, 150);
+    model.draw();
+    glPopMatrix();
+    std::set<int> colours;
+    int white = 0, lit = 0;
+    for (int y = 384 - 200; y <= 384 + 200; y += 10) {
+        for (int x = 1536 - 200; x <= 1536 + 200; x += 10) {
+            gltest::Pixel p = gltest::readPixel(x, y);
+            if (p.r + p.g + p.b < 30) continue;
+            ++lit;
+            white += p.r > 230 && p.g > 230 && p.b > 230;
+            colours.insert((p.r / 64) * 16 + (p.g / 64) * 4 + p.b / 64);
+        }
+    }
+    EXPECT_GE(lit, 300);
+    EXPECT_EQ(white, 0);
+    EXPECT_GE(colours.size(), 4u);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST)) << "the depth test is left as it was";
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -480,14 +481,31 @@ TEST_F(VideoPlayer, ClipWithSoundPlaysBackwardsToo) {
     EXPECT_EQ(output, "");
 }
 
-TEST_F(VideoPlayer, VolumeCallsAreAccepted) {
+// The volume keeps its fraction (a grid at 1 under a master below 100 % must not fall silent) and is
+// clamped to 0..10, before and while the clip plays; the clip plays through whatever was asked.
+TEST_F(VideoPlayer, VolumeKeepsItsFractionClampedToZeroToTen) {
     std::string toned = clips().dir + "/toned.avi";
     ASSERT_TRUE(mediafix::writeSolidClip(toned, 32, 32, 12, 25, 90, 90, 90, true));
+    const std::pair<float, float> askedAndKept[] = {
+        {0.5f, 0.5f}, {0.01f, 0.01f}, {1.0f, 1.0f}, {2.75f, 2.75f}, {9.99f, 9.99f}, {10.0f, 10.0f},
+        {10.5f, 10.0f}, {99.0f, 10.0f}, {-5.0f, 0.0f}, {-0.25f, 0.0f}, {std::nanf(""), 0.0f}, {0.0f, 0.0f},
+    };
     ofVideoPlayer player;
     ASSERT_TRUE(player.loadMovie(toned));
-    for (int volume : {-5, 0, 1, 10, 99}) player.setVolume(volume);
+    EXPECT_FLOAT_EQ(player.getVolume(), 1.0f) << "a new clip plays at unity";
+    for (const auto& c : askedAndKept) {
+        player.setVolume(c.first);
+        EXPECT_FLOAT_EQ(player.getVolume(), c.second) << "asked " << c.first << " before playing";
+    }
     player.play();
+    for (const auto& c : askedAndKept) {
+        player.setVolume(c.first);
+        player.idleMovie();
+        EXPECT_FLOAT_EQ(player.getVolume(), c.second) << "asked " << c.first << " while playing";
+    }
+    player.setVolume(0.3f);
     EXPECT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.99f; }, 5.0)) << player.getPosition();
+    EXPECT_FLOAT_EQ(player.getVolume(), 0.3f);
 }
 
 // Every way a clip can be unusable: the line, an empty player, position -1.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Writes the 3D object _3D/3DObject.3ds with the project's own generator.
+# Writes the 3D object _3D/3DObject.3ds and its texture map _3D/3DObject_map.bmp with the project's own generator.
 # Usage: tools/data/step_60_model.sh DEST
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
