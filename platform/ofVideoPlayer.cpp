@@ -112,7 +112,7 @@ struct ofVideoPlayer::Impl {
     float lastSeekFraction = -2.0f;   // where the clip was last sought while it has stayed paused since; -2 once it moved
     bool seekPending = false;         // a seek was issued and no position has been read since
     float seekTarget = 0.0f;          // where that seek goes
-    float appliedVolume = 1.0f;       // the volume given to playbin (1 = unity, playbin's default)
+    float appliedVolume = 1.0f;       // the volume given to the gain element (1 = unity, its default)
     float wantedVolume = 1.0f;        // the volume last asked for
 
     ~Impl() {
@@ -155,9 +155,7 @@ struct ofVideoPlayer::Impl {
 
     // Only errors and the end of the stream matter; dropping the rest keeps an idle bus empty.
     static GstBusSyncReply filterBus(GstBus*, GstMessage* message, gpointer) {
-        GstMessageType type = GST_MESSAGE_TYPE(message);
-        if (type == GST_MESSAGE_ERROR || type == GST_MESSAGE_EOS) return GST_BUS_PASS;
-        return GST_BUS_DROP;
+        return gstsupport::keepOnlyErrorsAndEnd(message);
     }
 };
 
@@ -180,9 +178,12 @@ GstElement* buildClipPipeline(const std::string& uri, ofVideoPlayer::Impl* owner
     callbacks.new_preroll = &ofVideoPlayer::Impl::onPreroll;
     callbacks.new_sample = &ofVideoPlayer::Impl::onSample;
     gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, owner, nullptr);
-    // Video, audio and software volume only: no subtitle, deinterlace or colour-balance stages.
-    constexpr guint PlayVideo = 0x1, PlayAudio = 0x2, SoftVolume = 0x10;
-    g_object_set(pipeline, "uri", uri.c_str(), "video-sink", sink, "flags", PlayVideo | PlayAudio | SoftVolume, nullptr);
+    // Video and audio only: no subtitle, deinterlace or colour-balance stages. The volume is our
+    // own element in the audio filter: playbin's software volume is never freed with the pipeline.
+    constexpr guint PlayVideo = 0x1, PlayAudio = 0x2;
+    g_object_set(pipeline, "uri", uri.c_str(), "video-sink", sink, "flags", PlayVideo | PlayAudio, nullptr);
+    GstElement* gain = gst_element_factory_make("volume", nullptr);
+    if (gain != nullptr) g_object_set(pipeline, "audio-filter", gain, nullptr);
     GstElement* audioSink = gstsupport::makeAudioSink();
     if (audioSink != nullptr) g_object_set(pipeline, "audio-sink", audioSink, nullptr);
     GstBus* bus = gst_element_get_bus(pipeline);
@@ -456,7 +457,11 @@ void ofVideoPlayer::setVolume(float volume) {
     impl->wantedVolume = volume;
     if (impl->opening || volume == impl->appliedVolume) return;
     impl->appliedVolume = volume;
-    g_object_set(impl->pipeline, "volume", (double)volume, nullptr);
+    GstElement* gain = nullptr;
+    g_object_get(impl->pipeline, "audio-filter", &gain, nullptr);
+    if (gain == nullptr) return;
+    g_object_set(gain, "volume", (double)volume, nullptr);
+    gst_object_unref(gain);
 }
 
 float ofVideoPlayer::getVolume() const {
@@ -486,6 +491,12 @@ int ofVideoPlayer::getWidth() const {
 int ofVideoPlayer::getHeight() const {
     if (!const_cast<ofVideoPlayer*>(this)->ready()) return 0;
     return impl->height;
+}
+
+GstElement* ofVideoPlayer::pipelineHandle() const {
+    if (!impl) return nullptr;
+    std::lock_guard<std::mutex> lock(impl->job->mutex);
+    return impl->job->pipeline;
 }
 
 ofTexture& ofVideoPlayer::getTextureReference() {

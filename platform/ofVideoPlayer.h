@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+typedef struct _GstElement GstElement;  // from GStreamer, kept out of this header
+
 class ofVideoPlayer {
 public:
     ofVideoPlayer();   // cheap: no pipeline until loadMovie
@@ -38,6 +40,9 @@ public:
     int getWidth() const;
     int getHeight() const;
     ofTexture& getTextureReference();
+    // The pipeline behind the player, for tests that follow its lifetime; null while empty
+    // (and, for a clip, until a worker has built it). The player keeps ownership.
+    GstElement* pipelineHandle() const;
 
     int loopState = OF_LOOP_NONE;   // what happens at the end of the clip; kept across loads
     ofTexture texture;              // the newest frame taken by idleMovie
