@@ -16,8 +16,9 @@
 namespace {
 // How long the first use of a clip may wait for its opening to finish.
 constexpr int PrerollTimeoutMs = 5000;
-// How long the first use may wait for a worker to take the clip up (others may be ahead of it).
-constexpr int QueueTimeoutMs = 10000;
+// How long the first use may wait for a worker to take the clip up once it stands first in the
+// queue: clips queued ahead of it never count against it, a pool that takes nothing up does.
+constexpr int WorkerTimeoutMs = 10000;
 // How long a worker stays with one clip before it takes the next: it only paces the opens.
 constexpr int WorkerPaceMs = 500;
 }  // namespace
@@ -32,6 +33,7 @@ struct OpenJob {
     std::string uri;                  // the clip
     ofVideoPlayer::Impl* owner = nullptr;  // receives the frames (valid until cancelled)
     GstElement* pipeline = nullptr;   // built by the worker; this job holds its reference
+    void* queued = nullptr;           // the task in the pool's queue, null once a worker took it
     bool started = false;             // the worker has run (pipeline built and asked for PAUSED, or failed)
     bool cancelled = false;           // the player closed first: the worker must not start anything
     GstStateChangeReturn result = GST_STATE_CHANGE_FAILURE;  // what the state change answered
@@ -57,6 +59,7 @@ void runOpenTask(gpointer data, gpointer) {
     bool begun = false;
     {
         std::lock_guard<std::mutex> lock(job.mutex);
+        job.queued = nullptr;
         if (!job.cancelled) {
             job.pipeline = buildClipPipeline(job.uri, job.owner);
             if (job.pipeline != nullptr) {
@@ -72,12 +75,11 @@ void runOpenTask(gpointer data, gpointer) {
     delete task;
 }
 
+// Prerolls wait on each other more than on the processor: twice the cores, at most 32.
+int defaultOpenWorkers() { return (int)std::max(8u, std::min(32u, 2 * std::thread::hardware_concurrency())); }
+
 GThreadPool* openPool() {
-    static GThreadPool* pool = [] {
-        // Prerolls wait on each other more than on the processor: twice the cores, at most 32.
-        int workers = (int)std::max(8u, std::min(32u, 2 * std::thread::hardware_concurrency()));
-        return g_thread_pool_new(&runOpenTask, nullptr, workers, FALSE, nullptr);
-    }();
+    static GThreadPool* pool = g_thread_pool_new(&runOpenTask, nullptr, defaultOpenWorkers(), FALSE, nullptr);
     return pool;
 }
 
@@ -205,7 +207,10 @@ bool ofVideoPlayer::loadMovie(const std::string& fileName) {
     impl->job->uri = uri;
     impl->job->owner = impl.get();
     // Opening continues on a worker; the first use of the clip waits for it (ready()).
-    g_thread_pool_push(openPool(), new OpenTask{impl->job}, nullptr);
+    OpenTask* task = new OpenTask{impl->job};
+    impl->job->queued = task;
+    g_thread_pool_push(openPool(), task, nullptr);
+    positionErrorSaid = false;
     return true;
 }
 
@@ -216,7 +221,10 @@ bool ofVideoPlayer::ready() {
     GstStateChangeReturn result;
     {
         std::unique_lock<std::mutex> lock(impl->job->mutex);
-        started = impl->job->changed.wait_for(lock, std::chrono::milliseconds(QueueTimeoutMs),
+        // Needed now: it goes ahead of every clip still queued, so only a pool that takes
+        // nothing up can run out its bound.
+        if (impl->job->queued != nullptr) g_thread_pool_move_to_front(openPool(), impl->job->queued);
+        started = impl->job->changed.wait_for(lock, std::chrono::milliseconds(WorkerTimeoutMs),
                                               [&] { return impl->job->started; });
         result = impl->job->result;
         impl->pipeline = impl->job->pipeline;
@@ -266,6 +274,7 @@ void ofVideoPlayer::closeMovie() {
     }
     impl.reset();
     texture.clear();
+    positionErrorSaid = false;
 }
 
 bool ofVideoPlayer::isLoaded() const { return const_cast<ofVideoPlayer*>(this)->ready(); }
@@ -424,9 +433,15 @@ void ofVideoPlayer::setPosition(float fraction) {
     sync();
 }
 
+void ofVideoPlayer::sayPositionUnreadable() {
+    if (positionErrorSaid) return;
+    positionErrorSaid = true;
+    ofLog(OF_LOG_ERROR, "GStreamer: cannot query position");
+}
+
 float ofVideoPlayer::getPosition() {
     if (!ready()) {
-        ofLog(OF_LOG_ERROR, "GStreamer: cannot query position");
+        sayPositionUnreadable();
         return -1.0f;
     }
     sync();
@@ -439,10 +454,11 @@ float ofVideoPlayer::getPosition() {
     gint64 position = 0;
     if (p.duration > 0 && gst_element_query_position(p.pipeline, GST_FORMAT_TIME, &position) && position >= 0) {
         p.seekPending = false;
+        positionErrorSaid = false;
         return std::min(1.0f, std::max(0.0f, (float)((double)position / (double)p.duration)));
     }
     if (p.seekPending) return p.seekTarget;
-    ofLog(OF_LOG_ERROR, "GStreamer: cannot query position");
+    sayPositionUnreadable();
     return -1.0f;
 }
 
@@ -491,6 +507,15 @@ int ofVideoPlayer::getWidth() const {
 int ofVideoPlayer::getHeight() const {
     if (!const_cast<ofVideoPlayer*>(this)->ready()) return 0;
     return impl->height;
+}
+
+void ofVideoPlayer::setOpenWorkers(int workers) {
+    GThreadPool* pool = openPool();
+    g_thread_pool_set_max_threads(pool, workers < 0 ? defaultOpenWorkers() : workers, nullptr);
+    // Idle workers leave a shrunk pool within half a second; until then they would still take opens.
+    gint64 deadline = gstsupport::nowMicros() + 3 * G_USEC_PER_SEC;
+    while (workers >= 0 && (int)g_thread_pool_get_num_threads(pool) > workers && gstsupport::nowMicros() < deadline)
+        g_usleep(10000);
 }
 
 GstElement* ofVideoPlayer::pipelineHandle() const {

@@ -30,7 +30,7 @@ public:
     void setSpeed(float speed);     // 0 pauses, negative plays backwards
     float getSpeed() const;         // the rate last set
     void setPosition(float fraction);  // 0..1 of the duration
-    float getPosition();            // 0..1; -1 and "GStreamer: cannot query position" when it cannot be read
+    float getPosition();            // 0..1; -1 and (once until that changes) "GStreamer: cannot query position" when unreadable
     float getDuration();            // seconds, 0 when unknown
     void setVolume(float volume);   // clamped 0..10, fraction kept, 1 = unity; NaN counts as 0
     float getVolume() const;        // the volume last asked for (1 on an empty player)
@@ -43,6 +43,9 @@ public:
     // The pipeline behind the player, for tests that follow its lifetime; null while empty
     // (and, for a clip, until a worker has built it). The player keeps ownership.
     GstElement* pipelineHandle() const;
+    // How many clips may be opening on workers at once, for tests: 0 holds every open in the
+    // queue, a negative number restores the normal count. Returns once the pool has shrunk.
+    static void setOpenWorkers(int workers);
 
     int loopState = OF_LOOP_NONE;   // what happens at the end of the clip; kept across loads
     ofTexture texture;              // the newest frame taken by idleMovie
@@ -54,4 +57,7 @@ private:
     void sync();                    // handles bus messages and applies the wanted rate and play state
     void takeFrame();               // moves a newly decoded frame into pixels and texture
     void seekTo(float fraction, float rate);
+    void sayPositionUnreadable();   // the position line, once until the player's state changes
+
+    bool positionErrorSaid = false; // "cannot query position" was printed since the last load or good reading
 };

@@ -490,6 +490,72 @@ TEST_F(VideoPlayer, VolumeCallsAreAccepted) {
     EXPECT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.99f; }, 5.0)) << player.getPosition();
 }
 
+// Puts the opening workers back to their normal number when a test ends, whatever happened.
+struct RestoreOpenWorkers {
+    ~RestoreOpenWorkers() { ofVideoPlayer::setOpenWorkers(-1); }
+};
+
+TEST_F(VideoPlayer, AClipNeededNowGoesAheadOfClipsQueuedBeforeIt) {
+    RestoreOpenWorkers restore;
+    ofVideoPlayer::setOpenWorkers(0);  // every open stays queued until a worker is let go
+    std::vector<std::unique_ptr<ofVideoPlayer>> ahead;
+    for (int i = 0; i < 40; ++i) {
+        ahead.emplace_back(new ofVideoPlayer);
+        ASSERT_TRUE(ahead.back()->loadMovie(clips().red));
+    }
+    ofVideoPlayer needed;
+    ASSERT_TRUE(needed.loadMovie(clips().split));
+    ofVideoPlayer::setOpenWorkers(1);  // one worker: the queue moves one clip at a time
+    std::string output = mediafix::capturedStdout([&] { ASSERT_NE(needed.getPixels(), nullptr); });
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(needed.getWidth(), 318);
+    int opened = 0;
+    for (auto& player : ahead)
+        if (player->pipelineHandle() != nullptr) ++opened;
+    // Served first: nearly all the clips queued before it are still waiting.
+    EXPECT_LT(opened, 10);
+    ofVideoPlayer::setOpenWorkers(-1);
+    for (auto& player : ahead) EXPECT_NE(player->getPixels(), nullptr);
+}
+
+TEST_F(VideoPlayer, AClipNoWorkerEverTakesUpEndsWithTheLine) {
+    RestoreOpenWorkers restore;
+    ofVideoPlayer::setOpenWorkers(0);
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(clips().red));
+    std::string output = mediafix::capturedStdout([&] { EXPECT_EQ(player.getPixels(), nullptr); });
+    EXPECT_EQ(output, "OF_ERROR: ofVideoPlayer couldn't load movie\n");
+    EXPECT_FALSE(player.isLoaded());
+}
+
+// The position line comes once per player and again only after the player's state changed.
+TEST_F(VideoPlayer, UnreadablePositionIsSaidOncePerPlayerUntilItsStateChanges) {
+    std::string broken = clips().dir + "/broken for position.avi";
+    ASSERT_TRUE(mediafix::writeText(broken, "not a clip"));
+    const std::string line = "OF_ERROR: GStreamer: cannot query position\n";
+    ofVideoPlayer player, other;
+    std::string output = mediafix::capturedStdout([&] {
+        player.loadMovie(broken);
+        for (int frame = 0; frame < 40; ++frame) {
+            player.idleMovie();
+            EXPECT_FLOAT_EQ(player.getPosition(), -1.0f);
+            other.getPosition();  // an empty player has its own line
+        }
+    });
+    EXPECT_EQ(output, "OF_ERROR: ofVideoPlayer couldn't load movie\n" + line + line);
+    // A good clip loaded reads its position; broken again, the line comes back once (closing
+    // a player that is already empty changes nothing).
+    output = mediafix::capturedStdout([&] {
+        ASSERT_TRUE(player.loadMovie(clips().red));
+        EXPECT_GE(player.getPosition(), 0.0f);
+        player.loadMovie(broken);
+        for (int frame = 0; frame < 40; ++frame) player.getPosition();
+        player.closeMovie();
+        for (int frame = 0; frame < 40; ++frame) player.getPosition();
+    });
+    EXPECT_EQ(output, "OF_ERROR: ofVideoPlayer couldn't load movie\n" + line);
+}
+
 // Every way a clip can be unusable: the line, an empty player, position -1.
 struct BrokenCase {
     const char* name;                                     // what is wrong
