@@ -5,8 +5,11 @@
 #include "ofUtils.h"
 #include "ofVideoPlayer.h"
 
+#include <gst/gst.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -526,6 +529,100 @@ TEST_F(VideoPlayer, AClipNoWorkerEverTakesUpEndsWithTheLine) {
     std::string output = mediafix::capturedStdout([&] { EXPECT_EQ(player.getPixels(), nullptr); });
     EXPECT_EQ(output, "OF_ERROR: ofVideoPlayer couldn't load movie\n");
     EXPECT_FALSE(player.isLoaded());
+}
+
+TEST_F(VideoPlayer, IdlingAClipStillOpeningReturnsAtOnceWithoutAFrame) {
+    RestoreOpenWorkers restore;
+    ofVideoPlayer::setOpenWorkers(0);  // the open cannot progress: only a wait could end it
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(clips().ramp));
+    std::string output = mediafix::capturedStdout([&] {
+        for (int frame = 0; frame < 20; ++frame) {
+            player.idleMovie();
+            EXPECT_FALSE(player.isFrameNew());
+            EXPECT_TRUE(player.isLoaded());
+        }
+    });
+    EXPECT_EQ(output, "");  // no wait ran out its bound
+    ofVideoPlayer::setOpenWorkers(-1);
+    // Once open, an idle takes the first frame, and the clip stands paused on it.
+    EXPECT_TRUE(idleUntil(player, [&] { return player.isFrameNew(); }, 10.0));
+    EXPECT_NEAR(mediafix::rampFractionFromRed(centreRed(player)), 0.0, 0.05);
+    idleFor(player, 0.3);
+    EXPECT_LT(player.getPosition(), 0.05f);
+}
+
+namespace {
+// The names of the factories of the pipeline's own elements (not those inside the decoder).
+std::vector<std::string> topElements(GstElement* pipeline) {
+    std::vector<std::string> names;
+    GstIterator* children = gst_bin_iterate_elements(GST_BIN(pipeline));
+    GValue item = G_VALUE_INIT;
+    while (gst_iterator_next(children, &item) == GST_ITERATOR_OK) {
+        GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
+        names.push_back(factory != nullptr ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : "?");
+        g_value_unset(&item);
+    }
+    gst_iterator_free(children);
+    return names;
+}
+
+// The volume of the clip's sound branch, -1 without one.
+double branchVolume(GstElement* pipeline) {
+    GstIterator* children = gst_bin_iterate_elements(GST_BIN(pipeline));
+    GValue item = G_VALUE_INIT;
+    double volume = -1;
+    while (gst_iterator_next(children, &item) == GST_ITERATOR_OK) {
+        GstElement* element = GST_ELEMENT(g_value_get_object(&item));
+        GstElementFactory* factory = gst_element_get_factory(element);
+        if (factory != nullptr && std::string(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory))) == "volume")
+            g_object_get(element, "volume", &volume, nullptr);
+        g_value_unset(&item);
+    }
+    gst_iterator_free(children);
+    return volume;
+}
+
+bool has(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+}  // namespace
+
+// A clip with sound gets a sound branch with the volume asked for; one without sound gets none,
+// and both play, seek and loop all the same.
+TEST_F(VideoPlayer, OnlyAClipWithSoundGetsASoundBranch) {
+    std::string toned = clips().dir + "/toned for branch.avi";
+    ASSERT_TRUE(mediafix::writeSolidClip(toned, 64, 48, 25, 25, 90, 90, 90, true));
+    struct Case {
+        std::string file;  // the clip
+        bool sound;        // it has a sound track
+    } cases[] = {{toned, true}, {clips().shortRamp, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ofVideoPlayer player;
+        player.setVolume(2.5f);  // before the open: kept for it
+        ASSERT_TRUE(player.loadMovie(c.file));
+        ASSERT_NE(player.getPixels(), nullptr);
+        std::vector<std::string> names = topElements(player.pipelineHandle());
+        EXPECT_TRUE(has(names, "uridecodebin"));
+        EXPECT_TRUE(has(names, "appsink"));
+        EXPECT_EQ(has(names, "volume"), c.sound);
+        EXPECT_EQ(has(names, "audioconvert"), c.sound);
+        player.setVolume(3.75f);
+        EXPECT_FLOAT_EQ(player.getVolume(), 3.75f);
+        EXPECT_DOUBLE_EQ(branchVolume(player.pipelineHandle()), c.sound ? 3.75 : -1.0);
+        player.setLoopState(OF_LOOP_NORMAL);
+        player.setPosition(0.8f);
+        player.play();
+        float last = player.getPosition();
+        bool wrapped = idleUntil(player, [&] {
+            float now = player.getPosition();
+            bool back = now >= 0 && now < last - 0.3f;
+            last = now;
+            return back;
+        }, 5.0);
+        EXPECT_TRUE(wrapped);
+    }
 }
 
 // The position line comes once per player and again only after the player's state changed.
