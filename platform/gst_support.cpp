@@ -109,6 +109,13 @@ std::string pendingError(GstElement* pipeline) {
     return text;
 }
 
+GstBusSyncReply keepOnlyErrorsAndEnd(GstMessage* message) {
+    GstMessageType type = GST_MESSAGE_TYPE(message);
+    if (type == GST_MESSAGE_ERROR || type == GST_MESSAGE_EOS) return GST_BUS_PASS;
+    gst_message_unref(message);
+    return GST_BUS_DROP;
+}
+
 gint64 nowMicros() { return g_get_monotonic_time(); }
 
 }  // namespace gstsupport

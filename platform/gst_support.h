@@ -28,6 +28,11 @@ GstStateChangeReturn waitForState(GstElement* element, int timeoutMs);
 // Pops and returns the first error message text on the bus, "" when none (other messages stay).
 std::string pendingError(GstElement* pipeline);
 
+// A bus sync handler's answer that lets only errors and end-of-stream reach the bus. A message
+// it drops is released here: a dropped message still holding its sender would keep the whole
+// pipeline alive after the player closes.
+GstBusSyncReply keepOnlyErrorsAndEnd(GstMessage* message);
+
 // Microseconds on a monotonic clock.
 gint64 nowMicros();
 

@@ -14,14 +14,14 @@ constexpr int LoadTimeoutMs = 5000;
 constexpr float PlayingFloor = 1e-4f;
 
 GstBusSyncReply keepErrorsAndEnd(GstBus*, GstMessage* message, gpointer) {
-    GstMessageType type = GST_MESSAGE_TYPE(message);
-    return (type == GST_MESSAGE_ERROR || type == GST_MESSAGE_EOS) ? GST_BUS_PASS : GST_BUS_DROP;
+    return gstsupport::keepOnlyErrorsAndEnd(message);
 }
 }  // namespace
 
 struct ofSoundPlayer::Impl {
     GstElement* pipeline = nullptr;  // playbin for the file
     GstElement* panorama = nullptr;  // the audiopanorama inside the audio filter
+    GstElement* gain = nullptr;      // the volume element inside the audio filter
     gint64 duration = -1;            // nanoseconds, -1 when unknown
     bool playing = false;            // started and not yet stopped or ended
     float estimateBase = 0;          // fraction at the last play or seek
@@ -33,6 +33,7 @@ struct ofSoundPlayer::Impl {
             gst_object_unref(pipeline);
         }
         if (panorama != nullptr) gst_object_unref(panorama);
+        if (gain != nullptr) gst_object_unref(gain);
     }
 
     // The fraction reached, from the clock since the last play or seek.
@@ -64,17 +65,18 @@ bool ofSoundPlayer::loadSound(const std::string& fileName, bool) {
     }
     auto sound = std::make_unique<Impl>();
     sound->pipeline = pipeline;
-    g_object_set(pipeline, "uri", uri.c_str(), nullptr);
-    GstElement* videoSink = gst_element_factory_make("fakesink", nullptr);
-    if (videoSink != nullptr) g_object_set(pipeline, "video-sink", videoSink, nullptr);
+    // Sound only, and no software volume of playbin's own: that one is never freed with the pipeline.
+    constexpr guint PlayAudio = 0x2;
+    g_object_set(pipeline, "uri", uri.c_str(), "flags", PlayAudio, nullptr);
     GstElement* audioSink = gstsupport::makeAudioSink();
     if (audioSink != nullptr) g_object_set(pipeline, "audio-sink", audioSink, nullptr);
-    // Pan: a fixed filter chain (no names from outside go into this description).
+    // Volume and pan: a fixed filter chain (no names from outside go into this description).
     GError* error = nullptr;
-    GstElement* filter =
-        gst_parse_bin_from_description("audioconvert ! audiopanorama name=pan ! audioconvert", TRUE, &error);
+    GstElement* filter = gst_parse_bin_from_description(
+        "audioconvert ! volume name=gain ! audiopanorama name=pan ! audioconvert", TRUE, &error);
     if (error != nullptr) g_error_free(error);
     if (filter != nullptr) {
+        sound->gain = gst_bin_get_by_name(GST_BIN(filter), "gain");
         sound->panorama = gst_bin_get_by_name(GST_BIN(filter), "pan");
         g_object_set(pipeline, "audio-filter", filter, nullptr);
     }
@@ -101,6 +103,8 @@ bool ofSoundPlayer::loadSound(const std::string& fileName, bool) {
 void ofSoundPlayer::unloadSound() { impl.reset(); }
 
 bool ofSoundPlayer::isLoaded() const { return impl != nullptr; }
+
+GstElement* ofSoundPlayer::pipelineHandle() const { return impl ? impl->pipeline : nullptr; }
 
 void ofSoundPlayer::play() {
     if (!impl) return;
@@ -157,7 +161,7 @@ float ofSoundPlayer::getPosition() {
 void ofSoundPlayer::setVolume(float newVolume) {
     if (std::isnan(newVolume)) return;
     volume = std::min(1.0f, std::max(0.0f, newVolume));
-    if (impl) g_object_set(impl->pipeline, "volume", (double)volume, nullptr);
+    if (impl && impl->gain != nullptr) g_object_set(impl->gain, "volume", (double)volume, nullptr);
 }
 
 void ofSoundPlayer::setPan(float newPan) {

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+typedef struct _GstElement GstElement;  // from GStreamer, kept out of this header
+
 class ofSoundPlayer {
 public:
     ofSoundPlayer();
@@ -23,6 +25,9 @@ public:
     void setLoop(bool loop);
     void setSpeed(float speed);
     bool isLoaded() const;
+    // The pipeline behind the player, for tests that follow its lifetime; null while empty
+    // (and, for a clip, until a worker has built it). The player keeps ownership.
+    GstElement* pipelineHandle() const;
 
     float volume = 1.0f;             // stored volume
     float pan = 0.5f;                // stored pan

@@ -6,41 +6,55 @@
 #include <gst/app/gstappsink.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace {
-// How long the first use of a clip may wait for its opening to finish.
-constexpr int PrerollTimeoutMs = 5000;
-// How long the first use may wait for a worker to take the clip up (others may be ahead of it).
-constexpr int QueueTimeoutMs = 10000;
+// How long a clip may take to open once a worker took it up (the first frame decoded).
+constexpr int OpenBoundMs = 10000;
+// How long the first use may wait for a worker to take the clip up once it stands first in the
+// queue: clips queued ahead of it never count against it, a pool that takes nothing up does.
+constexpr int WorkerTimeoutMs = 10000;
 // How long a worker stays with one clip before it takes the next: it only paces the opens.
 constexpr int WorkerPaceMs = 500;
+// The step of a bounded wait for a first frame: errors on the bus are looked at between steps.
+constexpr int WaitStepMs = 20;
 }  // namespace
 
-GstElement* buildClipPipeline(const std::string& uri, ofVideoPlayer::Impl* owner);
-
 // The opening of a clip, run on a worker so that many clips open at once and loadMovie costs
-// next to nothing. Shared by the player and the worker: whichever ends last frees it.
+// next to nothing. Shared by the player and the worker: whichever ends last frees it. It also
+// outlives every streaming thread of its pipeline (its destructor stops them), so the decoder's
+// callbacks may use it.
 struct OpenJob {
-    std::mutex mutex;                 // held while the worker builds and starts; guards the fields
+    std::mutex mutex;                 // held while the worker builds and starts; guards the fields below
     std::condition_variable changed;  // signalled when the worker has run
     std::string uri;                  // the clip
     ofVideoPlayer::Impl* owner = nullptr;  // receives the frames (valid until cancelled)
     GstElement* pipeline = nullptr;   // built by the worker; this job holds its reference
+    void* queued = nullptr;           // the task in the pool's queue, null once a worker took it
     bool started = false;             // the worker has run (pipeline built and asked for PAUSED, or failed)
     bool cancelled = false;           // the player closed first: the worker must not start anything
+    gint64 startedAt = 0;             // monotonic microseconds when the worker took the clip up
     GstStateChangeReturn result = GST_STATE_CHANGE_FAILURE;  // what the state change answered
+
+    // Written by the decoder's streaming thread while the clip opens.
+    GstElement* videoIn = nullptr;    // the converter the decoded video goes into (owned by the pipeline)
+    std::atomic<bool> hasVideo{false};   // a video stream was linked to the frames
+    std::atomic<bool> noVideo{false};    // the decoder exposed all its streams and none was video
+    std::atomic<GstElement*> gain{nullptr};  // the sound branch's volume (a reference), null without sound
 
     ~OpenJob() {
         if (pipeline != nullptr) {
             gst_element_set_state(pipeline, GST_STATE_NULL);
             gst_object_unref(pipeline);
         }
+        if (GstElement* volume = gain.load()) gst_object_unref(volume);
     }
 };
 
@@ -48,6 +62,8 @@ struct OpenJob {
 struct OpenTask {
     std::shared_ptr<OpenJob> job;  // shared with the player
 };
+
+GstElement* buildClipPipeline(OpenJob& job);
 
 // Workers that start prerolls and wait for each to finish, so that a bounded number of clips
 // decode their first frames at the same moment (beyond that they only contend for locks).
@@ -57,8 +73,10 @@ void runOpenTask(gpointer data, gpointer) {
     bool begun = false;
     {
         std::lock_guard<std::mutex> lock(job.mutex);
+        job.queued = nullptr;
+        job.startedAt = gstsupport::nowMicros();
         if (!job.cancelled) {
-            job.pipeline = buildClipPipeline(job.uri, job.owner);
+            job.pipeline = buildClipPipeline(job);
             if (job.pipeline != nullptr) {
                 job.result = gst_element_set_state(job.pipeline, GST_STATE_PAUSED);
                 begun = true;
@@ -72,19 +90,19 @@ void runOpenTask(gpointer data, gpointer) {
     delete task;
 }
 
+// Prerolls wait on each other more than on the processor: twice the cores, at most 32.
+int defaultOpenWorkers() { return (int)std::max(8u, std::min(32u, 2 * std::thread::hardware_concurrency())); }
+
 GThreadPool* openPool() {
-    static GThreadPool* pool = [] {
-        // Prerolls wait on each other more than on the processor: twice the cores, at most 32.
-        int workers = (int)std::max(8u, std::min(32u, 2 * std::thread::hardware_concurrency()));
-        return g_thread_pool_new(&runOpenTask, nullptr, workers, FALSE, nullptr);
-    }();
+    static GThreadPool* pool = g_thread_pool_new(&runOpenTask, nullptr, defaultOpenWorkers(), FALSE, nullptr);
     return pool;
 }
 
 struct ofVideoPlayer::Impl {
-    GstElement* pipeline = nullptr;   // the playbin (owned by the job), null until the first use
+    GstElement* pipeline = nullptr;   // the clip's pipeline (owned by the job), null until the open is seen through
     bool opening = true;              // the pipeline has not been seen prerolled yet
     std::shared_ptr<OpenJob> job;     // the worker's opening of the clip
+    GstElement* gain = nullptr;       // the sound branch's volume (owned by the job), null without sound
 
     // Written by the streaming threads, read by idleMovie, both under the mutex.
     std::mutex mutex;                 // guards the incoming frame
@@ -112,7 +130,7 @@ struct ofVideoPlayer::Impl {
     float lastSeekFraction = -2.0f;   // where the clip was last sought while it has stayed paused since; -2 once it moved
     bool seekPending = false;         // a seek was issued and no position has been read since
     float seekTarget = 0.0f;          // where that seek goes
-    float appliedVolume = 1.0f;       // the volume given to playbin (1 = unity, playbin's default)
+    float appliedVolume = 1.0f;       // the volume given to the gain element (1 = unity, its default)
     float wantedVolume = 1.0f;        // the volume last asked for
 
     ~Impl() {
@@ -155,22 +173,78 @@ struct ofVideoPlayer::Impl {
 
     // Only errors and the end of the stream matter; dropping the rest keeps an idle bus empty.
     static GstBusSyncReply filterBus(GstBus*, GstMessage* message, gpointer) {
-        GstMessageType type = GST_MESSAGE_TYPE(message);
-        if (type == GST_MESSAGE_ERROR || type == GST_MESSAGE_EOS) return GST_BUS_PASS;
-        return GST_BUS_DROP;
+        return gstsupport::keepOnlyErrorsAndEnd(message);
     }
 };
+
+namespace {
+// The media type of a decoded stream ("video/x-raw", "audio/x-raw", ...), "" when unknown.
+std::string streamType(GstPad* pad) {
+    GstCaps* caps = gst_pad_get_current_caps(pad);
+    if (caps == nullptr) caps = gst_pad_query_caps(pad, nullptr);
+    if (caps == nullptr) return "";
+    std::string type = gst_caps_get_size(caps) > 0 ? gst_structure_get_name(gst_caps_get_structure(caps, 0)) : "";
+    gst_caps_unref(caps);
+    return type;
+}
+
+// The sound branch of a clip that has sound: convert, resample, volume, the audio sink. Added to
+// the pipeline (and started) only once the decoder shows a sound stream. Returns its first
+// element's sink pad (a reference), null when it could not be made.
+GstPad* addSoundBranch(GstBin* pipeline, OpenJob& job) {
+    GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
+    GstElement* resample = gst_element_factory_make("audioresample", nullptr);
+    GstElement* volume = gst_element_factory_make("volume", nullptr);
+    GstElement* sink = gstsupport::makeAudioSink();
+    if (convert == nullptr || resample == nullptr || volume == nullptr || sink == nullptr) {
+        for (GstElement* e : {convert, resample, volume, sink})
+            if (e != nullptr) gst_object_unref(gst_object_ref_sink(e));
+        return nullptr;
+    }
+    gst_bin_add_many(pipeline, convert, resample, volume, sink, nullptr);
+    if (!gst_element_link_many(convert, resample, volume, sink, nullptr)) return nullptr;
+    for (GstElement* e : {sink, volume, resample, convert}) gst_element_sync_state_with_parent(e);
+    job.gain.store(GST_ELEMENT(gst_object_ref(volume)));
+    return gst_element_get_static_pad(convert, "sink");
+}
+
+// Links a stream the decoder exposes: the first video stream to the frames, the first sound
+// stream to a new sound branch; any other stream stays unused.
+void linkDecodedStream(GstElement* decoder, GstPad* pad, gpointer data) {
+    OpenJob& job = *static_cast<OpenJob*>(data);
+    std::string type = streamType(pad);
+    GstPad* target = nullptr;
+    if (type == "video/x-raw" && !job.hasVideo) {
+        target = gst_element_get_static_pad(job.videoIn, "sink");
+        if (target != nullptr && gst_pad_link(pad, target) == GST_PAD_LINK_OK) job.hasVideo = true;
+    } else if (type == "audio/x-raw" && job.gain.load() == nullptr) {
+        target = addSoundBranch(GST_BIN(GST_OBJECT_PARENT(decoder)), job);
+        if (target != nullptr) gst_pad_link(pad, target);
+    }
+    if (target != nullptr) gst_object_unref(target);
+}
+
+// The decoder has shown every stream: a file without a video stream can never give a first frame.
+void checkForVideo(GstElement*, gpointer data) {
+    OpenJob& job = *static_cast<OpenJob*>(data);
+    if (!job.hasVideo) job.noVideo = true;
+}
+}  // namespace
 
 ofVideoPlayer::ofVideoPlayer() = default;
 
 ofVideoPlayer::~ofVideoPlayer() { closeMovie(); }
 
-GstElement* buildClipPipeline(const std::string& uri, ofVideoPlayer::Impl* owner) {
-    GstElement* pipeline = gst_element_factory_make("playbin", nullptr);
+// The clip's pipeline: the decoder bin, the converter into the RGB frame sink, and a sound
+// branch added later only when the clip has sound.
+GstElement* buildClipPipeline(OpenJob& job) {
+    GstElement* decoder = gst_element_factory_make("uridecodebin", nullptr);
+    GstElement* convert = gst_element_factory_make("videoconvert", nullptr);
     GstElement* sink = gst_element_factory_make("appsink", nullptr);
-    if (pipeline == nullptr || sink == nullptr) {
-        if (pipeline != nullptr) gst_object_unref(pipeline);
-        if (sink != nullptr) gst_object_unref(sink);
+    GstElement* pipeline = gst_pipeline_new(nullptr);
+    if (decoder == nullptr || convert == nullptr || sink == nullptr || pipeline == nullptr) {
+        for (GstElement* e : {decoder, convert, sink, pipeline})
+            if (e != nullptr) gst_object_unref(gst_object_ref_sink(e));
         return nullptr;
     }
     GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "RGB", nullptr);
@@ -179,12 +253,16 @@ GstElement* buildClipPipeline(const std::string& uri, ofVideoPlayer::Impl* owner
     GstAppSinkCallbacks callbacks = {};
     callbacks.new_preroll = &ofVideoPlayer::Impl::onPreroll;
     callbacks.new_sample = &ofVideoPlayer::Impl::onSample;
-    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, owner, nullptr);
-    // Video, audio and software volume only: no subtitle, deinterlace or colour-balance stages.
-    constexpr guint PlayVideo = 0x1, PlayAudio = 0x2, SoftVolume = 0x10;
-    g_object_set(pipeline, "uri", uri.c_str(), "video-sink", sink, "flags", PlayVideo | PlayAudio | SoftVolume, nullptr);
-    GstElement* audioSink = gstsupport::makeAudioSink();
-    if (audioSink != nullptr) g_object_set(pipeline, "audio-sink", audioSink, nullptr);
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, job.owner, nullptr);
+    g_object_set(decoder, "uri", job.uri.c_str(), nullptr);
+    gst_bin_add_many(GST_BIN(pipeline), decoder, convert, sink, nullptr);
+    if (!gst_element_link(convert, sink)) {
+        gst_object_unref(pipeline);
+        return nullptr;
+    }
+    job.videoIn = convert;
+    g_signal_connect(decoder, "pad-added", G_CALLBACK(linkDecodedStream), &job);
+    g_signal_connect(decoder, "no-more-pads", G_CALLBACK(checkForVideo), &job);
     GstBus* bus = gst_element_get_bus(pipeline);
     gst_bus_set_sync_handler(bus, &ofVideoPlayer::Impl::filterBus, nullptr, nullptr);
     gst_object_unref(bus);
@@ -203,71 +281,89 @@ bool ofVideoPlayer::loadMovie(const std::string& fileName) {
     impl->job = std::make_shared<OpenJob>();
     impl->job->uri = uri;
     impl->job->owner = impl.get();
-    // Opening continues on a worker; the first use of the clip waits for it (ready()).
-    g_thread_pool_push(openPool(), new OpenTask{impl->job}, nullptr);
+    // Opening continues on a worker; idleMovie looks in on it, a call that needs the clip waits.
+    OpenTask* task = new OpenTask{impl->job};
+    impl->job->queued = task;
+    g_thread_pool_push(openPool(), task, nullptr);
+    positionErrorSaid = false;
     return true;
 }
 
-bool ofVideoPlayer::ready() {
+ofVideoPlayer::OpenProgress ofVideoPlayer::followOpen(bool wait) {
+    OpenJob& job = *impl->job;
+    GstStateChangeReturn result;
+    gint64 startedAt;
+    {
+        std::unique_lock<std::mutex> lock(job.mutex, std::defer_lock);
+        if (wait) {
+            lock.lock();
+            // Needed now: it goes ahead of every clip still queued, so only a pool that takes
+            // nothing up can run out its bound.
+            if (job.queued != nullptr) g_thread_pool_move_to_front(openPool(), job.queued);
+            if (!job.changed.wait_for(lock, std::chrono::milliseconds(WorkerTimeoutMs), [&] { return job.started; }))
+                return OpenProgress::Failed;
+        } else if (!lock.try_lock() || !job.started) {
+            return OpenProgress::Pending;  // queued, or a worker is building it right now
+        }
+        result = job.result;
+        startedAt = job.startedAt;
+        impl->pipeline = job.pipeline;
+    }
+    if (impl->pipeline == nullptr || result == GST_STATE_CHANGE_FAILURE) return OpenProgress::Failed;
+    gint64 deadline = startedAt + (gint64)OpenBoundMs * 1000;
+    for (;;) {
+        if (job.noVideo) return OpenProgress::Failed;
+        gint64 left = deadline - gstsupport::nowMicros();
+        int stepMs = wait ? (int)std::max<gint64>(0, std::min<gint64>(WaitStepMs, left / 1000)) : 0;
+        result = gstsupport::waitForState(impl->pipeline, stepMs);
+        if (result == GST_STATE_CHANGE_SUCCESS) break;
+        if (result == GST_STATE_CHANGE_FAILURE || !gstsupport::pendingError(impl->pipeline).empty() || left <= 0)
+            return OpenProgress::Failed;
+        if (!wait) return OpenProgress::Pending;
+    }
+    if (!gstsupport::pendingError(impl->pipeline).empty() || !job.hasVideo) return OpenProgress::Failed;
+    std::lock_guard<std::mutex> lock(impl->mutex);
+    return impl->incomingNew ? OpenProgress::Opened : OpenProgress::Failed;
+}
+
+bool ofVideoPlayer::settleOpen(bool wait) {
     if (!impl) return false;
     if (!impl->opening) return true;
-    bool started;
-    GstStateChangeReturn result;
-    {
-        std::unique_lock<std::mutex> lock(impl->job->mutex);
-        started = impl->job->changed.wait_for(lock, std::chrono::milliseconds(QueueTimeoutMs),
-                                              [&] { return impl->job->started; });
-        result = impl->job->result;
-        impl->pipeline = impl->job->pipeline;
-    }
-    started = started && impl->pipeline != nullptr;
-    if (started && result != GST_STATE_CHANGE_FAILURE) result = gstsupport::waitForState(impl->pipeline, PrerollTimeoutMs);
-    std::string error = started ? gstsupport::pendingError(impl->pipeline) : "";
-    bool ok = started && result == GST_STATE_CHANGE_SUCCESS && error.empty();
-    if (ok) {
-        gint videoStreams = 0;
-        g_object_get(impl->pipeline, "n-video", &videoStreams, nullptr);
-        ok = videoStreams > 0;
-    }
-    if (ok) {
-        std::lock_guard<std::mutex> lock(impl->mutex);
-        ok = impl->incomingNew;
-    }
-    if (!ok) {
+    OpenProgress progress = followOpen(wait);
+    if (progress == OpenProgress::Pending) return false;
+    if (progress == OpenProgress::Failed) {
         impl.reset();
         texture.clear();
         ofLog(OF_LOG_ERROR, "ofVideoPlayer couldn't load movie");
         return false;
     }
     impl->opening = false;
+    impl->gain = impl->job->gain.load();
     gint64 duration = -1;
     if (gst_element_query_duration(impl->pipeline, GST_FORMAT_TIME, &duration) && duration > 0) impl->duration = duration;
     takeFrame();
-    setVolume(impl->wantedVolume);
+    applyVolume();
     return true;
 }
 
+bool ofVideoPlayer::ready() { return settleOpen(true); }
+
+bool ofVideoPlayer::opened() { return settleOpen(false); }
+
 void ofVideoPlayer::closeMovie() {
     if (!impl) return;
-    if (impl->opening) {
-        // A clip that failed while nobody used it still owes its line.
-        bool started, failed;
-        GstElement* built;
-        {
-            std::lock_guard<std::mutex> lock(impl->job->mutex);
-            started = impl->job->started;
-            failed = impl->job->result == GST_STATE_CHANGE_FAILURE;
-            built = impl->job->pipeline;
-        }
-        if (started && built != nullptr && !failed) failed = gstsupport::waitForState(built, 0) == GST_STATE_CHANGE_FAILURE;
-        if (started && (failed || (built != nullptr && !gstsupport::pendingError(built).empty())))
-            ofLog(OF_LOG_ERROR, "ofVideoPlayer couldn't load movie");
-    }
+    // A clip that failed while nobody looked at it still owes its line.
+    if (impl->opening && followOpen(false) == OpenProgress::Failed) ofLog(OF_LOG_ERROR, "ofVideoPlayer couldn't load movie");
     impl.reset();
     texture.clear();
+    positionErrorSaid = false;
 }
 
-bool ofVideoPlayer::isLoaded() const { return const_cast<ofVideoPlayer*>(this)->ready(); }
+bool ofVideoPlayer::isLoaded() const {
+    ofVideoPlayer& self = *const_cast<ofVideoPlayer*>(this);
+    self.opened();
+    return impl != nullptr;  // opened, or still opening (a failure seen empties the player)
+}
 
 void ofVideoPlayer::setLoopState(int state) { loopState = state; }
 
@@ -371,9 +467,13 @@ void ofVideoPlayer::sync() {
 }
 
 void ofVideoPlayer::idleMovie() {
-    if (!ready()) return;
+    bool wasOpening = impl && impl->opening;
+    if (!opened()) {
+        if (impl) impl->frameNew = false;  // still opening: no frame yet, and no waiting for one
+        return;
+    }
     sync();
-    takeFrame();
+    if (!wasOpening) takeFrame();  // an open seen through just now took its first frame already
 }
 
 bool ofVideoPlayer::isFrameNew() const { return impl && impl->frameNew; }
@@ -423,9 +523,15 @@ void ofVideoPlayer::setPosition(float fraction) {
     sync();
 }
 
+void ofVideoPlayer::sayPositionUnreadable() {
+    if (positionErrorSaid) return;
+    positionErrorSaid = true;
+    ofLog(OF_LOG_ERROR, "GStreamer: cannot query position");
+}
+
 float ofVideoPlayer::getPosition() {
     if (!ready()) {
-        ofLog(OF_LOG_ERROR, "GStreamer: cannot query position");
+        sayPositionUnreadable();
         return -1.0f;
     }
     sync();
@@ -438,10 +544,11 @@ float ofVideoPlayer::getPosition() {
     gint64 position = 0;
     if (p.duration > 0 && gst_element_query_position(p.pipeline, GST_FORMAT_TIME, &position) && position >= 0) {
         p.seekPending = false;
+        positionErrorSaid = false;
         return std::min(1.0f, std::max(0.0f, (float)((double)position / (double)p.duration)));
     }
     if (p.seekPending) return p.seekTarget;
-    ofLog(OF_LOG_ERROR, "GStreamer: cannot query position");
+    sayPositionUnreadable();
     return -1.0f;
 }
 
@@ -452,11 +559,15 @@ float ofVideoPlayer::getDuration() {
 
 void ofVideoPlayer::setVolume(float volume) {
     if (!impl) return;
-    volume = std::isnan(volume) ? 0.0f : std::min(10.0f, std::max(0.0f, volume));
-    impl->wantedVolume = volume;
-    if (impl->opening || volume == impl->appliedVolume) return;
-    impl->appliedVolume = volume;
-    g_object_set(impl->pipeline, "volume", (double)volume, nullptr);
+    impl->wantedVolume = std::isnan(volume) ? 0.0f : std::min(10.0f, std::max(0.0f, volume));
+    if (!impl->opening) applyVolume();
+}
+
+void ofVideoPlayer::applyVolume() {
+    Impl& p = *impl;
+    if (p.gain == nullptr || p.wantedVolume == p.appliedVolume) return;  // a clip without sound has no volume
+    p.appliedVolume = p.wantedVolume;
+    g_object_set(p.gain, "volume", (double)p.wantedVolume, nullptr);
 }
 
 float ofVideoPlayer::getVolume() const {
@@ -464,7 +575,7 @@ float ofVideoPlayer::getVolume() const {
 }
 
 void ofVideoPlayer::draw(float x, float y, float w, float h) {
-    if (!ready() || !texture.bAllocated()) return;
+    if (!ready() || !texture.bAllocated()) return;  // drawing asks for the first frame: waits for it
     texture.draw(x, y, w, h);
 }
 
@@ -486,6 +597,23 @@ int ofVideoPlayer::getWidth() const {
 int ofVideoPlayer::getHeight() const {
     if (!const_cast<ofVideoPlayer*>(this)->ready()) return 0;
     return impl->height;
+}
+
+void ofVideoPlayer::setOpenWorkers(int workers) {
+    GThreadPool* pool = openPool();
+    g_thread_pool_set_max_threads(pool, workers < 0 ? defaultOpenWorkers() : workers, nullptr);
+    // Idle workers leave a shrunk pool within half a second; until then they would still take opens.
+    gint64 deadline = gstsupport::nowMicros() + 3 * G_USEC_PER_SEC;
+    while (workers >= 0 && (int)g_thread_pool_get_num_threads(pool) > workers && gstsupport::nowMicros() < deadline)
+        g_usleep(10000);
+}
+
+int ofVideoPlayer::queuedOpens() { return (int)g_thread_pool_unprocessed(openPool()); }
+
+GstElement* ofVideoPlayer::pipelineHandle() const {
+    if (!impl) return nullptr;
+    std::lock_guard<std::mutex> lock(impl->job->mutex);
+    return impl->job->pipeline;
 }
 
 ofTexture& ofVideoPlayer::getTextureReference() {

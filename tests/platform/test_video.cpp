@@ -5,8 +5,11 @@
 #include "ofUtils.h"
 #include "ofVideoPlayer.h"
 
+#include <gst/gst.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -506,6 +509,166 @@ TEST_F(VideoPlayer, VolumeKeepsItsFractionClampedToZeroToTen) {
     player.setVolume(0.3f);
     EXPECT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.99f; }, 5.0)) << player.getPosition();
     EXPECT_FLOAT_EQ(player.getVolume(), 0.3f);
+}
+
+// Puts the opening workers back to their normal number when a test ends, whatever happened.
+struct RestoreOpenWorkers {
+    ~RestoreOpenWorkers() { ofVideoPlayer::setOpenWorkers(-1); }
+};
+
+TEST_F(VideoPlayer, AClipNeededNowGoesAheadOfClipsQueuedBeforeIt) {
+    RestoreOpenWorkers restore;
+    ofVideoPlayer::setOpenWorkers(0);  // every open stays queued until a worker is let go
+    std::vector<std::unique_ptr<ofVideoPlayer>> ahead;
+    for (int i = 0; i < 40; ++i) {
+        ahead.emplace_back(new ofVideoPlayer);
+        ASSERT_TRUE(ahead.back()->loadMovie(clips().red));
+    }
+    ofVideoPlayer needed;
+    ASSERT_TRUE(needed.loadMovie(clips().split));
+    ofVideoPlayer::setOpenWorkers(1);  // one worker: the queue moves one clip at a time
+    std::string output = mediafix::capturedStdout([&] { ASSERT_NE(needed.getPixels(), nullptr); });
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(needed.getWidth(), 318);
+    int opened = 0;
+    for (auto& player : ahead)
+        if (player->pipelineHandle() != nullptr) ++opened;
+    // Served first: nearly all the clips queued before it are still waiting.
+    EXPECT_LT(opened, 10);
+    ofVideoPlayer::setOpenWorkers(-1);
+    for (auto& player : ahead) EXPECT_NE(player->getPixels(), nullptr);
+}
+
+TEST_F(VideoPlayer, AClipNoWorkerEverTakesUpEndsWithTheLine) {
+    RestoreOpenWorkers restore;
+    ofVideoPlayer::setOpenWorkers(0);
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(clips().red));
+    std::string output = mediafix::capturedStdout([&] { EXPECT_EQ(player.getPixels(), nullptr); });
+    EXPECT_EQ(output, "OF_ERROR: ofVideoPlayer couldn't load movie\n");
+    EXPECT_FALSE(player.isLoaded());
+}
+
+TEST_F(VideoPlayer, IdlingAClipStillOpeningReturnsAtOnceWithoutAFrame) {
+    RestoreOpenWorkers restore;
+    ofVideoPlayer::setOpenWorkers(0);  // the open cannot progress: only a wait could end it
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(clips().ramp));
+    std::string output = mediafix::capturedStdout([&] {
+        for (int frame = 0; frame < 20; ++frame) {
+            player.idleMovie();
+            EXPECT_FALSE(player.isFrameNew());
+            EXPECT_TRUE(player.isLoaded());
+        }
+    });
+    EXPECT_EQ(output, "");  // no wait ran out its bound
+    ofVideoPlayer::setOpenWorkers(-1);
+    // Once open, an idle takes the first frame, and the clip stands paused on it.
+    EXPECT_TRUE(idleUntil(player, [&] { return player.isFrameNew(); }, 10.0));
+    EXPECT_NEAR(mediafix::rampFractionFromRed(centreRed(player)), 0.0, 0.05);
+    idleFor(player, 0.3);
+    EXPECT_LT(player.getPosition(), 0.05f);
+}
+
+namespace {
+// The names of the factories of the pipeline's own elements (not those inside the decoder).
+std::vector<std::string> topElements(GstElement* pipeline) {
+    std::vector<std::string> names;
+    GstIterator* children = gst_bin_iterate_elements(GST_BIN(pipeline));
+    GValue item = G_VALUE_INIT;
+    while (gst_iterator_next(children, &item) == GST_ITERATOR_OK) {
+        GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
+        names.push_back(factory != nullptr ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : "?");
+        g_value_unset(&item);
+    }
+    gst_iterator_free(children);
+    return names;
+}
+
+// The volume of the clip's sound branch, -1 without one.
+double branchVolume(GstElement* pipeline) {
+    GstIterator* children = gst_bin_iterate_elements(GST_BIN(pipeline));
+    GValue item = G_VALUE_INIT;
+    double volume = -1;
+    while (gst_iterator_next(children, &item) == GST_ITERATOR_OK) {
+        GstElement* element = GST_ELEMENT(g_value_get_object(&item));
+        GstElementFactory* factory = gst_element_get_factory(element);
+        if (factory != nullptr && std::string(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory))) == "volume")
+            g_object_get(element, "volume", &volume, nullptr);
+        g_value_unset(&item);
+    }
+    gst_iterator_free(children);
+    return volume;
+}
+
+bool has(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+}  // namespace
+
+// A clip with sound gets a sound branch with the volume asked for; one without sound gets none,
+// and both play, seek and loop all the same.
+TEST_F(VideoPlayer, OnlyAClipWithSoundGetsASoundBranch) {
+    std::string toned = clips().dir + "/toned for branch.avi";
+    ASSERT_TRUE(mediafix::writeSolidClip(toned, 64, 48, 25, 25, 90, 90, 90, true));
+    struct Case {
+        std::string file;  // the clip
+        bool sound;        // it has a sound track
+    } cases[] = {{toned, true}, {clips().shortRamp, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ofVideoPlayer player;
+        player.setVolume(2.5f);  // before the open: kept for it
+        ASSERT_TRUE(player.loadMovie(c.file));
+        ASSERT_NE(player.getPixels(), nullptr);
+        std::vector<std::string> names = topElements(player.pipelineHandle());
+        EXPECT_TRUE(has(names, "uridecodebin"));
+        EXPECT_TRUE(has(names, "appsink"));
+        EXPECT_EQ(has(names, "volume"), c.sound);
+        EXPECT_EQ(has(names, "audioconvert"), c.sound);
+        player.setVolume(3.75f);
+        EXPECT_FLOAT_EQ(player.getVolume(), 3.75f);
+        EXPECT_DOUBLE_EQ(branchVolume(player.pipelineHandle()), c.sound ? 3.75 : -1.0);
+        player.setLoopState(OF_LOOP_NORMAL);
+        player.setPosition(0.8f);
+        player.play();
+        float last = player.getPosition();
+        bool wrapped = idleUntil(player, [&] {
+            float now = player.getPosition();
+            bool back = now >= 0 && now < last - 0.3f;
+            last = now;
+            return back;
+        }, 5.0);
+        EXPECT_TRUE(wrapped);
+    }
+}
+
+// The position line comes once per player and again only after the player's state changed.
+TEST_F(VideoPlayer, UnreadablePositionIsSaidOncePerPlayerUntilItsStateChanges) {
+    std::string broken = clips().dir + "/broken for position.avi";
+    ASSERT_TRUE(mediafix::writeText(broken, "not a clip"));
+    const std::string line = "OF_ERROR: GStreamer: cannot query position\n";
+    ofVideoPlayer player, other;
+    std::string output = mediafix::capturedStdout([&] {
+        player.loadMovie(broken);
+        for (int frame = 0; frame < 40; ++frame) {
+            player.idleMovie();
+            EXPECT_FLOAT_EQ(player.getPosition(), -1.0f);
+            other.getPosition();  // an empty player has its own line
+        }
+    });
+    EXPECT_EQ(output, "OF_ERROR: ofVideoPlayer couldn't load movie\n" + line + line);
+    // A good clip loaded reads its position; broken again, the line comes back once (closing
+    // a player that is already empty changes nothing).
+    output = mediafix::capturedStdout([&] {
+        ASSERT_TRUE(player.loadMovie(clips().red));
+        EXPECT_GE(player.getPosition(), 0.0f);
+        player.loadMovie(broken);
+        for (int frame = 0; frame < 40; ++frame) player.getPosition();
+        player.closeMovie();
+        for (int frame = 0; frame < 40; ++frame) player.getPosition();
+    });
+    EXPECT_EQ(output, "OF_ERROR: ofVideoPlayer couldn't load movie\n" + line);
 }
 
 // Every way a clip can be unusable: the line, an empty player, position -1.
