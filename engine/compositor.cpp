@@ -133,16 +133,20 @@ float testApp::model3DScaleFactor() const {
     return (float)scale;
 }
 
-// Picks the picture of video layer index 0..3: the clip, or its negative built from the newest frame.
-static VideoPicture videoLayerPicture(testApp& app, int index) {
+// Picks the picture of video layer index 0..3: the clip, or its negative built from the newest
+// frame into the next negative texture of this frame (negativesDrawn counts those already taken).
+static VideoPicture videoLayerPicture(testApp& app, int index, int& negativesDrawn) {
     VideoPicture picture;
     picture.clip = app.playingClip(index);
     if (!picture.clip) return picture;
     if (app.layerInvert[index] == 1) {
+        const int slot = negativesDrawn++;
+        std::vector<unsigned char>& buffer =
+            slot == 0 ? app.videoNegativeBuffer : app.laterVideoNegatives[slot - 1].buffer;
+        ofTexture& texture = slot == 0 ? app.videoNegativeTexture : app.laterVideoNegatives[slot - 1].texture;
         picture.visible = testApp::buildNegative(picture.clip->getPixels(), picture.clip->getWidth(),
-                                                 picture.clip->getHeight(), 3, app.videoNegativeBuffer,
-                                                 app.videoNegativeTexture);
-        picture.negative = &app.videoNegativeTexture;
+                                                 picture.clip->getHeight(), 3, buffer, texture);
+        picture.negative = &texture;
     } else {
         picture.visible = true;
     }
@@ -154,6 +158,7 @@ void testApp::compositeOutput() {
     const bool preview = previewMonitor == 1;
     const float outW = (float)outputWidth;
     const float outH = (float)outputHeight;
+    int videoNegativesDrawn = 0;  // video negatives built so far in this frame, one texture each
 
     // 1. Video layer 1: replaces the region at full opacity, blends with the function in force otherwise.
     if (layerOn[0] == 1) {
@@ -162,7 +167,7 @@ void testApp::compositeOutput() {
         if (layerOpacity[0] == 1.0f) glDisable(GL_BLEND);
         else glEnable(GL_BLEND);  // also for NaN
         setLayerColour(*this, 0);
-        const VideoPicture picture = videoLayerPicture(*this, 0);
+        const VideoPicture picture = videoLayerPicture(*this, 0, videoNegativesDrawn);
         picture.draw(OutputLeft, 0, outW, outH);
         if (mainScreen && preview) {
             picture.draw(PreviewX, PreviewY, PreviewWidth, PreviewHeight);
@@ -179,7 +184,7 @@ void testApp::compositeOutput() {
         ofVideoPlayer* clip = playingClip(index);
         if (clip) clip->play();
         setLayerColour(*this, index);
-        const VideoPicture picture = videoLayerPicture(*this, index);
+        const VideoPicture picture = videoLayerPicture(*this, index, videoNegativesDrawn);
         picture.draw(OutputLeft, 0, outW, outH);
         if (mainScreen && preview) picture.draw(PreviewX, PreviewY, PreviewWidth, PreviewHeight);
         glDisable(GL_BLEND);
