@@ -62,25 +62,31 @@ void testApp::applyBlendMode(int mode, BlendVariant variant) {
     if (row.setsFunction) glBlendFunc(row.source, row.destination);
 }
 
+namespace {
+// 32 bytes handled as one value: the compiler turns the operations on it into vector instructions.
+typedef uint64_t InvertBlock __attribute__((vector_size(32)));
+}  // namespace
+
 bool testApp::invertBytes(const unsigned char* src, unsigned char* dst, size_t count) {
-    // 255 - b is b with every bit flipped: eight bytes at a time, then the rest one by one.
-    uint64_t difference = 0;  // non-zero once a destination byte changes
+    // 255 - b is b with every bit flipped: 32 bytes at a time, then the rest one by one.
+    InvertBlock difference = {0, 0, 0, 0};  // non-zero once a destination byte changes
     size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        uint64_t word;
-        uint64_t before;
-        std::memcpy(&word, src + i, 8);
-        std::memcpy(&before, dst + i, 8);
-        word = ~word;
-        difference |= word ^ before;
-        std::memcpy(dst + i, &word, 8);
+    for (; i + sizeof(InvertBlock) <= count; i += sizeof(InvertBlock)) {
+        InvertBlock block;
+        InvertBlock before;
+        std::memcpy(&block, src + i, sizeof block);
+        std::memcpy(&before, dst + i, sizeof before);
+        block = ~block;
+        difference |= block ^ before;
+        std::memcpy(dst + i, &block, sizeof block);
     }
+    uint64_t changed = difference[0] | difference[1] | difference[2] | difference[3];
     for (; i < count; ++i) {
         const unsigned char v = (unsigned char)(255 - src[i]);
-        difference |= (uint64_t)(unsigned char)(v ^ dst[i]);
+        changed |= (uint64_t)(unsigned char)(v ^ dst[i]);
         dst[i] = v;
     }
-    return difference != 0;
+    return changed != 0;
 }
 
 // Writes the negative of a w x h picture with the given channel count into buffer and texture.
