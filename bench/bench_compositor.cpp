@@ -5,8 +5,10 @@
 // Baselines from the same run: the same scene with every negative on against the plain scene
 // (goal 1.15x), and the plain scene against a minimal textured-quad program written here (four
 // uploads of 640 x 480 and eight blended quads per frame, presented the same way; goal 1.1x).
-// The scenarios' repetitions are interleaved and their medians compared.
-// Usage: bench_compositor [seconds per repetition, default 2] [repetitions, default 5]
+// The scenarios' repetitions are interleaved; a goal's ratio is the median over the repetitions
+// of the ratio within each repetition, so a change of the machine's load between repetitions
+// does not count as a difference between the scenarios.
+// Usage: bench_compositor [seconds per repetition, default 2] [repetitions, default 7]
 //        [plain|negatives|painting|minimal: that scenario only, for profiling; prints no goals]
 #include "gl_test_context.h"
 #include "media_fixtures.h"
@@ -224,16 +226,25 @@ bool buildScene(testApp& app, const std::string& folder) {
     return true;
 }
 
-void printGoal(const char* name, double value, double baseline, const char* baselineName, double goal) {
-    const double ratio = baseline > 0 ? value / baseline : 0.0;
-    std::printf("%s: ratio %.2f against %s (goal %.2f)\n", name, ratio, baselineName, goal);
+// The median over the repetitions of the scenario's wall time per frame against the baseline's.
+double medianRatio(const std::vector<Sample>& scenario, const std::vector<Sample>& baseline) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < scenario.size() && i < baseline.size(); ++i) {
+        if (baseline[i].wallMs > 0) ratios.push_back(scenario[i].wallMs / baseline[i].wallMs);
+    }
+    return median(ratios);
+}
+
+void printGoal(const char* name, const std::vector<Sample>& scenario, const std::vector<Sample>& baseline,
+               const char* baselineName, double goal) {
+    std::printf("%s: ratio %.2f against %s (goal %.2f)\n", name, medianRatio(scenario, baseline), baselineName, goal);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const double duration = argc > 1 ? std::atof(argv[1]) : 2.0;
-    const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
     const std::string only = argc > 3 ? argv[3] : "";  // empty: every scenario
     if (!gltest::ensureContext()) {
         std::fprintf(stderr, "no X display: run under xvfb-run\n");
@@ -256,22 +267,21 @@ int main(int argc, char** argv) {
     std::fflush(stderr);
     std::printf("%d repetitions of %.1f s each, interleaved; wall and processor time per frame\n", repetitions, duration);
     std::printf("scenario                                        median wall ms  min wall ms  median cpu ms\n");
-    double medianWall[ScenarioCount];
     for (int s = 0; s < ScenarioCount; ++s) {
-        medianWall[s] = 0.0;
         if (samples[s].empty()) continue;
         std::vector<double> wall, cpu;
         for (const Sample& sample : samples[s]) {
             wall.push_back(sample.wallMs);
             cpu.push_back(sample.cpuMs);
         }
-        medianWall[s] = median(wall);
-        std::printf("%-46s  %12.2f  %11.2f  %13.2f\n", scenarioNames[s], medianWall[s],
+        std::printf("%-46s  %12.2f  %11.2f  %13.2f\n", scenarioNames[s], median(wall),
                     *std::min_element(wall.begin(), wall.end()), median(cpu));
     }
     std::printf("target: 60 fps (16.7 ms per frame)\n");
-    if (only.empty()) printGoal("negatives", medianWall[Negatives], medianWall[Plain], "plain scene", 1.15);
-    if (only.empty()) printGoal("plain", medianWall[Plain], medianWall[MinimalQuads], "minimal textured quads", 1.10);
+    if (only.empty()) {
+        printGoal("negatives", samples[Negatives], samples[Plain], "plain scene", 1.15);
+        printGoal("plain", samples[Plain], samples[MinimalQuads], "minimal textured quads", 1.10);
+    }
     std::fflush(stdout);
     minimal.reset();
     app.reset();
