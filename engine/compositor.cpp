@@ -91,7 +91,8 @@ bool testApp::invertBytes(const unsigned char* src, unsigned char* dst, size_t c
 
 // Writes the negative of a w x h picture with the given channel count into buffer and texture.
 // Grey pictures become an RGB negative; an alpha channel is kept as it is (only colour inverts).
-// The buffer only ever grows; the texture is re-allocated only when its size or format changes.
+// The buffer only ever grows; the texture (RGBA) is re-allocated only when its size changes or it
+// was allocated in another format.
 // Buffer and texture are always filled together, so the texture holds the buffer's bytes: when
 // the new negative equals them (a still picture, or a clip frame that did not change) the
 // upload is skipped. False when there is nothing to invert (no pixels, a size of 0 or an
@@ -125,14 +126,38 @@ bool testApp::buildNegative(const unsigned char* pixels, int w, int h, int chann
             std::memcpy(out + 4 * i, negative, 4);
         }
     }
-    const int format = outChannels == 4 ? GL_RGBA : GL_RGB;
-    if (!texture.bAllocated() || texture.getWidth() != w || texture.getHeight() != h || texture.glFormat != format) {
-        texture.allocate(w, h, format);
+    // Every negative texture is RGBA: the renderer keeps RGB textures as RGBA too, and an upload
+    // in its own layout is a plain copy where RGB bytes are converted pixel by pixel, which costs
+    // more than widening them here. The alpha of a widened picture is opaque, as RGB samples are.
+    if (!texture.bAllocated() || texture.getWidth() != w || texture.getHeight() != h || texture.glFormat != GL_RGBA) {
+        texture.allocate(w, h, GL_RGBA);
         changed = true;  // a new texture starts black
     }
-    if (changed) texture.loadData(out, w, h, format);
+    if (!changed) return true;
+    if (outChannels == 4) {
+        texture.loadData(out, w, h, GL_RGBA);
+    } else {
+        if (negativeUploadBytes.size() < count * 4) negativeUploadBytes.resize(count * 4);
+        widenToOpaqueRgba(out, count, negativeUploadBytes.data());
+        texture.loadData(negativeUploadBytes.data(), w, h, GL_RGBA);
+    }
     return true;
 }
+
+void testApp::widenToOpaqueRgba(const unsigned char* rgb, size_t count, unsigned char* rgba) {
+    size_t i = 0;
+    // Four bytes copied at once (the fourth is the next pixel's red), then alpha written over it.
+    for (; i + 1 < count; ++i) {
+        std::memcpy(rgba + 4 * i, rgb + 3 * i, 4);
+        rgba[4 * i + 3] = 255;
+    }
+    for (; i < count; ++i) {
+        std::memcpy(rgba + 4 * i, rgb + 3 * i, 3);
+        rgba[4 * i + 3] = 255;
+    }
+}
+
+std::vector<unsigned char> testApp::negativeUploadBytes;
 
 float testApp::model3DScaleFactor() const {
     const double scale = (double)std::min(outputWidth, outputHeight) * 0.3 * (double)model3DScale;

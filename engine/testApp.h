@@ -328,6 +328,9 @@ public:
     // false when there is nothing to invert.
     static bool buildNegative(const unsigned char* pixels, int w, int h, int channels,
                               std::vector<unsigned char>& buffer, ofTexture& texture);
+    // Writes count RGB pixels as RGBA with alpha 255.
+    static void widenToOpaqueRgba(const unsigned char* rgb, size_t count, unsigned char* rgba);
+    static std::vector<unsigned char> negativeUploadBytes;  // RGBA copy of a negative on its way to its texture
 
     // The negatives of the video layers drawn in one frame each have a texture of their own, taken
     // in drawing order: refilling a texture that an earlier draw of the same frame still reads
