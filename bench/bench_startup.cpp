@@ -92,6 +92,7 @@ struct Run {
     double firstFrameSeconds = 0;  // from just before fork to the first frame drawn
     double windowSeconds = 0;      // from just before fork to the window being open
     double setupSeconds = 0;
+    double frameSeconds = 0;       // the first frame after the start-up (idle step and display)
     double peakMiB = 0;            // the copy's peak resident memory
     int clipFolders = 0;
     bool ok = false;
@@ -133,6 +134,7 @@ Run startCopy(const std::string& role, const std::string& data) {
     run.firstFrameSeconds = report.firstFrameAt - start;
     run.windowSeconds = report.setupStartAt - start;
     run.setupSeconds = report.setupSeconds;
+    run.frameSeconds = report.firstFrameAt - report.setupStartAt - report.setupSeconds;
     run.peakMiB = usage.ru_maxrss / 1024.0;
     run.clipFolders = report.clipFolders;
     return run;
@@ -153,7 +155,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no X display: run under xvfb-run\n");
         return 1;
     }
-    std::vector<double> bareFirst, programFirst, bareWindow, programWindow, programSetup, barePeak, programPeak;
+    std::vector<double> bareFirst, programFirst, bareWindow, programWindow, programSetup, bareFrame, programFrame;
+    std::vector<double> barePeak, programPeak;
     int clipFolders = 0;
     for (int rep = 0; rep < repetitions; ++rep) {
         // The two alternate, each starting every other repetition.
@@ -168,11 +171,13 @@ int main(int argc, char** argv) {
                 programFirst.push_back(run.firstFrameSeconds);
                 programWindow.push_back(run.windowSeconds);
                 programSetup.push_back(run.setupSeconds);
+                programFrame.push_back(run.frameSeconds);
                 programPeak.push_back(run.peakMiB);
                 clipFolders = run.clipFolders;
             } else {
                 bareFirst.push_back(run.firstFrameSeconds);
                 bareWindow.push_back(run.windowSeconds);
+                bareFrame.push_back(run.frameSeconds);
                 barePeak.push_back(run.peakMiB);
             }
         }
@@ -187,6 +192,9 @@ int main(int argc, char** argv) {
                 minimum(programWindow));
     std::printf("program: set-up and first update              %7.3f s  %7.3f s\n", median(programSetup),
                 minimum(programSetup));
+    std::printf("bare window: first frame after start-up       %7.3f s  %7.3f s\n", median(bareFrame), minimum(bareFrame));
+    std::printf("program: first frame after start-up           %7.3f s  %7.3f s\n", median(programFrame),
+                minimum(programFrame));
     std::printf("bare window: peak resident memory             %7.1f MB\n", median(barePeak));
     std::printf("program: peak resident memory                 %7.1f MB\n", median(programPeak));
     const double ratio = median(bareFirst) > 0 ? median(programFirst) / median(bareFirst) : 0.0;
