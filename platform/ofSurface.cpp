@@ -6,6 +6,7 @@
 #include <GL/glx.h>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -44,9 +45,14 @@ bool hasExtensionToken(const char* list, const char* name) {
     return false;
 }
 
-// The sub-buffer copy of this display, or null where it is not advertised.
+// The sub-buffer copy of this display, or null where it is not advertised. A copy is not tied
+// to the display's refresh as a swap can be: where a swap interval can be set (a real display),
+// frames keep being swapped.
 CopySubBuffer findCopySubBuffer() {
     if (!glXGetCurrentDisplay() || !ofGlxExtensionAdvertised("GLX_MESA_copy_sub_buffer")) return nullptr;
+    for (const char* swapControl : {"GLX_EXT_swap_control", "GLX_MESA_swap_control", "GLX_SGI_swap_control"}) {
+        if (ofGlxExtensionAdvertised(swapControl)) return nullptr;
+    }
     return (CopySubBuffer)glXGetProcAddressARB((const GLubyte*)"glXCopySubBufferMESA");
 }
 

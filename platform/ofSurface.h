@@ -2,9 +2,10 @@
 // The drawing surface: the buffer every frame is drawn into. It keeps the last frame after it
 // has been shown, so reads made between frames see it. Where the window system can show the
 // window's back buffer by copying it (GLX_MESA_copy_sub_buffer: a copy leaves the back buffer as
-// it is, where a swap leaves it undefined), frames are drawn straight into the back buffer and
-// copied to the window. Elsewhere, and from the first frame whose window size differs from the
-// surface's, an off-screen frame buffer is drawn into and copied into the window at each swap.
+// it is, where a swap leaves it undefined) and no swap interval can be set anyway (as under
+// Xvfb), frames are drawn straight into the back buffer and copied to the window. Elsewhere, and
+// from the first frame whose window size differs from the surface's, an off-screen frame buffer
+// is drawn into and copied into the window at each swap.
 #include "ofConstants.h"
 
 // Sets up the surface of the given size in the current GL context and binds it: the window's
