@@ -62,30 +62,37 @@ void testApp::applyBlendMode(int mode, BlendVariant variant) {
     if (row.setsFunction) glBlendFunc(row.source, row.destination);
 }
 
+namespace {
+// 32 bytes handled as one value: the compiler turns the operations on it into vector instructions.
+typedef uint64_t InvertBlock __attribute__((vector_size(32)));
+}  // namespace
+
 bool testApp::invertBytes(const unsigned char* src, unsigned char* dst, size_t count) {
-    // 255 - b is b with every bit flipped: eight bytes at a time, then the rest one by one.
-    uint64_t difference = 0;  // non-zero once a destination byte changes
+    // 255 - b is b with every bit flipped: 32 bytes at a time, then the rest one by one.
+    InvertBlock difference = {0, 0, 0, 0};  // non-zero once a destination byte changes
     size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        uint64_t word;
-        uint64_t before;
-        std::memcpy(&word, src + i, 8);
-        std::memcpy(&before, dst + i, 8);
-        word = ~word;
-        difference |= word ^ before;
-        std::memcpy(dst + i, &word, 8);
+    for (; i + sizeof(InvertBlock) <= count; i += sizeof(InvertBlock)) {
+        InvertBlock block;
+        InvertBlock before;
+        std::memcpy(&block, src + i, sizeof block);
+        std::memcpy(&before, dst + i, sizeof before);
+        block = ~block;
+        difference |= block ^ before;
+        std::memcpy(dst + i, &block, sizeof block);
     }
+    uint64_t changed = difference[0] | difference[1] | difference[2] | difference[3];
     for (; i < count; ++i) {
         const unsigned char v = (unsigned char)(255 - src[i]);
-        difference |= (uint64_t)(unsigned char)(v ^ dst[i]);
+        changed |= (uint64_t)(unsigned char)(v ^ dst[i]);
         dst[i] = v;
     }
-    return difference != 0;
+    return changed != 0;
 }
 
 // Writes the negative of a w x h picture with the given channel count into buffer and texture.
 // Grey pictures become an RGB negative; an alpha channel is kept as it is (only colour inverts).
-// The buffer only ever grows; the texture is re-allocated only when its size or format changes.
+// The buffer only ever grows; the texture (RGBA) is re-allocated only when its size changes or it
+// was allocated in another format.
 // Buffer and texture are always filled together, so the texture holds the buffer's bytes: when
 // the new negative equals them (a still picture, or a clip frame that did not change) the
 // upload is skipped. False when there is nothing to invert (no pixels, a size of 0 or an
@@ -119,30 +126,58 @@ bool testApp::buildNegative(const unsigned char* pixels, int w, int h, int chann
             std::memcpy(out + 4 * i, negative, 4);
         }
     }
-    const int format = outChannels == 4 ? GL_RGBA : GL_RGB;
-    if (!texture.bAllocated() || texture.getWidth() != w || texture.getHeight() != h || texture.glFormat != format) {
-        texture.allocate(w, h, format);
+    // Every negative texture is RGBA: the renderer keeps RGB textures as RGBA too, and an upload
+    // in its own layout is a plain copy where RGB bytes are converted pixel by pixel, which costs
+    // more than widening them here. The alpha of a widened picture is opaque, as RGB samples are.
+    if (!texture.bAllocated() || texture.getWidth() != w || texture.getHeight() != h || texture.glFormat != GL_RGBA) {
+        texture.allocate(w, h, GL_RGBA);
         changed = true;  // a new texture starts black
     }
-    if (changed) texture.loadData(out, w, h, format);
+    if (!changed) return true;
+    if (outChannels == 4) {
+        texture.loadData(out, w, h, GL_RGBA);
+    } else {
+        if (negativeUploadBytes.size() < count * 4) negativeUploadBytes.resize(count * 4);
+        widenToOpaqueRgba(out, count, negativeUploadBytes.data());
+        texture.loadData(negativeUploadBytes.data(), w, h, GL_RGBA);
+    }
     return true;
 }
+
+void testApp::widenToOpaqueRgba(const unsigned char* rgb, size_t count, unsigned char* rgba) {
+    size_t i = 0;
+    // Four bytes copied at once (the fourth is the next pixel's red), then alpha written over it.
+    for (; i + 1 < count; ++i) {
+        std::memcpy(rgba + 4 * i, rgb + 3 * i, 4);
+        rgba[4 * i + 3] = 255;
+    }
+    for (; i < count; ++i) {
+        std::memcpy(rgba + 4 * i, rgb + 3 * i, 3);
+        rgba[4 * i + 3] = 255;
+    }
+}
+
+std::vector<unsigned char> testApp::negativeUploadBytes;
 
 float testApp::model3DScaleFactor() const {
     const double scale = (double)std::min(outputWidth, outputHeight) * 0.3 * (double)model3DScale;
     return (float)scale;
 }
 
-// Picks the picture of video layer index 0..3: the clip, or its negative built from the newest frame.
-static VideoPicture videoLayerPicture(testApp& app, int index) {
+// Picks the picture of video layer index 0..3: the clip, or its negative built from the newest
+// frame into the next negative texture of this frame (negativesDrawn counts those already taken).
+static VideoPicture videoLayerPicture(testApp& app, int index, int& negativesDrawn) {
     VideoPicture picture;
     picture.clip = app.playingClip(index);
     if (!picture.clip) return picture;
     if (app.layerInvert[index] == 1) {
+        const int slot = negativesDrawn++;
+        std::vector<unsigned char>& buffer =
+            slot == 0 ? app.videoNegativeBuffer : app.laterVideoNegatives[slot - 1].buffer;
+        ofTexture& texture = slot == 0 ? app.videoNegativeTexture : app.laterVideoNegatives[slot - 1].texture;
         picture.visible = testApp::buildNegative(picture.clip->getPixels(), picture.clip->getWidth(),
-                                                 picture.clip->getHeight(), 3, app.videoNegativeBuffer,
-                                                 app.videoNegativeTexture);
-        picture.negative = &app.videoNegativeTexture;
+                                                 picture.clip->getHeight(), 3, buffer, texture);
+        picture.negative = &texture;
     } else {
         picture.visible = true;
     }
@@ -154,6 +189,7 @@ void testApp::compositeOutput() {
     const bool preview = previewMonitor == 1;
     const float outW = (float)outputWidth;
     const float outH = (float)outputHeight;
+    int videoNegativesDrawn = 0;  // video negatives built so far in this frame, one texture each
 
     // 1. Video layer 1: replaces the region at full opacity, blends with the function in force otherwise.
     if (layerOn[0] == 1) {
@@ -162,7 +198,7 @@ void testApp::compositeOutput() {
         if (layerOpacity[0] == 1.0f) glDisable(GL_BLEND);
         else glEnable(GL_BLEND);  // also for NaN
         setLayerColour(*this, 0);
-        const VideoPicture picture = videoLayerPicture(*this, 0);
+        const VideoPicture picture = videoLayerPicture(*this, 0, videoNegativesDrawn);
         picture.draw(OutputLeft, 0, outW, outH);
         if (mainScreen && preview) {
             picture.draw(PreviewX, PreviewY, PreviewWidth, PreviewHeight);
@@ -179,7 +215,7 @@ void testApp::compositeOutput() {
         ofVideoPlayer* clip = playingClip(index);
         if (clip) clip->play();
         setLayerColour(*this, index);
-        const VideoPicture picture = videoLayerPicture(*this, index);
+        const VideoPicture picture = videoLayerPicture(*this, index, videoNegativesDrawn);
         picture.draw(OutputLeft, 0, outW, outH);
         if (mainScreen && preview) picture.draw(PreviewX, PreviewY, PreviewWidth, PreviewHeight);
         glDisable(GL_BLEND);

@@ -40,6 +40,12 @@ constexpr float ImageThumbHeight = 48.0f;
 // A pending GUI layout change, handled by the layout step at the start of the next draw.
 enum LayoutRequest { LayoutNone = 0, LayoutMain = 1, LayoutTramova = 2, LayoutPreferences = 3, LayoutHelp = 4 };
 
+// A negative picture: the inverted bytes and the texture they were uploaded to.
+struct VideoNegative {
+    std::vector<unsigned char> buffer;  // inverted bytes, as the texture holds them
+    ofTexture texture;                  // the negative as drawn
+};
+
 // One beat-based effect timer, in milliseconds of the GLUT clock.
 struct EffectTimer {
     uint64_t period = 0;     // time between firings; 0 off (1 off too, except for blink timers)
@@ -322,9 +328,16 @@ public:
     // false when there is nothing to invert.
     static bool buildNegative(const unsigned char* pixels, int w, int h, int channels,
                               std::vector<unsigned char>& buffer, ofTexture& texture);
+    // Writes count RGB pixels as RGBA with alpha 255.
+    static void widenToOpaqueRgba(const unsigned char* rgb, size_t count, unsigned char* rgba);
+    static std::vector<unsigned char> negativeUploadBytes;  // RGBA copy of a negative on its way to its texture
 
-    std::vector<unsigned char> videoNegativeBuffer;  // inverted bytes of the video frame drawn as a negative
-    ofTexture videoNegativeTexture;  // negative of a video frame (shared by the four video layers)
+    // The negatives of the video layers drawn in one frame each have a texture of their own, taken
+    // in drawing order: refilling a texture that an earlier draw of the same frame still reads
+    // makes the renderer wait for that draw. Each texture keeps the buffer of the bytes it holds.
+    std::vector<unsigned char> videoNegativeBuffer;  // inverted bytes of the frame's first video negative
+    ofTexture videoNegativeTexture;  // the first video layer drawn as a negative in a frame
+    VideoNegative laterVideoNegatives[3];  // the second, third and fourth video negatives of a frame
     std::vector<unsigned char> imageNegativeBuffer;  // inverted bytes of the current still picture
     ofTexture imageNegativeTexture;  // negative of the current still picture
     ofx3DModelLoader model3D;        // the 3D object

@@ -103,18 +103,6 @@ void countFrame() {
 // centre, Delete and the Shift, Control, Alt and Super keys on their own). Pressing Shift for a
 // capital would otherwise arrive as a key of its own before the letter.
 bool isModifierOnlySpecialKey(int key) { return key >= GLUT_KEY_NUM_LOCK && key <= GLUT_KEY_SUPER_R; }
-
-// True when name appears as a whole word in a space-separated extension list.
-bool hasExtensionToken(const char* list, const char* name) {
-    if (!list) return false;
-    size_t length = std::strlen(name);
-    for (const char* at = std::strstr(list, name); at; at = std::strstr(at + 1, name)) {
-        bool startsWord = at == list || at[-1] == ' ';
-        bool endsWord = at[length] == ' ' || at[length] == '\0';
-        if (startsWord && endsWord) return true;
-    }
-    return false;
-}
 }  // namespace
 
 void ofSetupOpenGL(ofAppGlutWindow* window, int w, int h, int screenMode) {
@@ -235,19 +223,18 @@ void ofSetFrameRate(int fps) { targetFrameRate = fps; }
 void ofSetVerticalSync(bool on) {
     Display* display = glXGetCurrentDisplay();
     if (!display) return;
-    const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
     int interval = on ? 1 : 0;
     // Only an extension the server advertises may be called: an unadvertised one can end the process.
-    if (hasExtensionToken(extensions, "GLX_EXT_swap_control")) {
+    if (ofGlxExtensionAdvertised("GLX_EXT_swap_control")) {
         using SwapIntervalExt = void (*)(Display*, GLXDrawable, int);
         auto function = (SwapIntervalExt)glXGetProcAddressARB((const GLubyte*)"glXSwapIntervalEXT");
         GLXDrawable drawable = glXGetCurrentDrawable();
         if (function && drawable) function(display, drawable, interval);
-    } else if (hasExtensionToken(extensions, "GLX_MESA_swap_control")) {
+    } else if (ofGlxExtensionAdvertised("GLX_MESA_swap_control")) {
         using SwapIntervalMesa = int (*)(unsigned);
         auto function = (SwapIntervalMesa)glXGetProcAddressARB((const GLubyte*)"glXSwapIntervalMESA");
         if (function) function((unsigned)interval);
-    } else if (hasExtensionToken(extensions, "GLX_SGI_swap_control") && on) {
+    } else if (ofGlxExtensionAdvertised("GLX_SGI_swap_control") && on) {
         // The SGI form cannot switch the interval off, only set one.
         using SwapIntervalSgi = int (*)(int);
         auto function = (SwapIntervalSgi)glXGetProcAddressARB((const GLubyte*)"glXSwapIntervalSGI");

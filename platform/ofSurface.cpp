@@ -1,16 +1,22 @@
-// Off-screen surface over a frame-buffer object, blitted into the window at each swap.
+// The surface: the window's back buffer shown by a sub-buffer copy, or an off-screen frame
+// buffer blitted into the window at each swap.
 #define GL_GLEXT_PROTOTYPES 1
 #include "ofSurface.h"
 
 #include <GL/glx.h>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 namespace {
-GLuint framebuffer = 0;        // the surface's frame-buffer object, 0 without one
-GLuint colourBuffer = 0;       // RGBA8 colour render buffer
-GLuint depthBuffer = 0;        // depth/stencil render buffer
+// glXCopySubBufferMESA: copies a rectangle of the back buffer to the window, leaving it as it is.
+using CopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
+
+CopySubBuffer copySubBuffer = nullptr;  // set while frames are shown by copying the back buffer
+GLuint framebuffer = 0;        // the off-screen frame-buffer object, 0 while there is none
+GLuint colourBuffer = 0;       // its RGBA8 colour render buffer
+GLuint depthBuffer = 0;        // its depth/stencil render buffer
 int surfaceWidth = OF_SURFACE_WIDTH;   // surface size in pixels
 int surfaceHeight = OF_SURFACE_HEIGHT;
 
@@ -26,18 +32,40 @@ int channelsOf(GLenum format) {
     if (format == GL_LUMINANCE) return 1;
     return 3;
 }
-}  // namespace
 
-bool ofSurfaceCreate(int w, int h) {
-    surfaceWidth = w;
-    surfaceHeight = h;
-    if (framebuffer != 0 || !glXGetCurrentContext() || !contextHasFramebufferObjects()) return framebuffer != 0;
+// True when name appears as a whole word in a space-separated extension list.
+bool hasExtensionToken(const char* list, const char* name) {
+    if (!list) return false;
+    size_t length = std::strlen(name);
+    for (const char* at = std::strstr(list, name); at; at = std::strstr(at + 1, name)) {
+        bool startsWord = at == list || at[-1] == ' ';
+        bool endsWord = at[length] == ' ' || at[length] == '\0';
+        if (startsWord && endsWord) return true;
+    }
+    return false;
+}
+
+// The sub-buffer copy of this display, or null where it is not advertised. A copy is not tied
+// to the display's refresh as a swap can be: where a swap interval can be set (a real display),
+// frames keep being swapped.
+CopySubBuffer findCopySubBuffer() {
+    if (!glXGetCurrentDisplay() || !ofGlxExtensionAdvertised("GLX_MESA_copy_sub_buffer")) return nullptr;
+    for (const char* swapControl : {"GLX_EXT_swap_control", "GLX_MESA_swap_control", "GLX_SGI_swap_control"}) {
+        if (ofGlxExtensionAdvertised(swapControl)) return nullptr;
+    }
+    return (CopySubBuffer)glXGetProcAddressARB((const GLubyte*)"glXCopySubBufferMESA");
+}
+
+// Makes the off-screen frame buffer of the surface's size and binds it; false when it cannot be made.
+bool createFramebuffer() {
+    if (framebuffer != 0) return true;
+    if (!contextHasFramebufferObjects()) return false;
     glGenRenderbuffers(1, &colourBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, surfaceWidth, surfaceHeight);
     glGenRenderbuffers(1, &depthBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, surfaceWidth, surfaceHeight);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -51,6 +79,65 @@ bool ofSurfaceCreate(int w, int h) {
         framebuffer = colourBuffer = depthBuffer = 0;
         return false;
     }
+    return true;
+}
+
+// True when the window has the surface's size, so the back buffer holds the surface pixel for pixel.
+bool windowMatchesSurface() {
+    return glutGet(GLUT_WINDOW_WIDTH) == surfaceWidth && glutGet(GLUT_WINDOW_HEIGHT) == surfaceHeight;
+}
+
+// Leaves the back buffer for the off-screen frame buffer, taking the frame drawn so far along.
+void moveToFramebuffer() {
+    copySubBuffer = nullptr;
+    if (!createFramebuffer()) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    GLboolean scissorWasOn = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, surfaceWidth, surfaceHeight, 0, 0, surfaceWidth, surfaceHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    if (scissorWasOn) glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
+// Copies the off-screen frame into the window (top-left aligned) and swaps.
+void presentFramebuffer() {
+    int windowHeight = glutGet(GLUT_WINDOW_HEIGHT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDrawBuffer(GL_BACK);
+    // Top-left aligned: the surface's top row lands on the window's top row.
+    int top = windowHeight - surfaceHeight;
+    // A scissor box left on by drawing code would cut the copy short.
+    GLboolean scissorWasOn = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, surfaceWidth, surfaceHeight, 0, top, surfaceWidth, top + surfaceHeight,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (scissorWasOn) glEnable(GL_SCISSOR_TEST);
+    glutSwapBuffers();
+}
+}  // namespace
+
+bool ofGlxExtensionAdvertised(const char* name) {
+    Display* display = glXGetCurrentDisplay();
+    if (!display) return false;
+    return hasExtensionToken(glXQueryExtensionsString(display, DefaultScreen(display)), name);
+}
+
+bool ofSurfaceCreate(int w, int h) {
+    surfaceWidth = w;
+    surfaceHeight = h;
+    if (copySubBuffer || framebuffer != 0) return true;
+    if (!glXGetCurrentContext()) return false;
+    copySubBuffer = findCopySubBuffer();
+    if (copySubBuffer && !windowMatchesSurface()) copySubBuffer = nullptr;
+    if (!copySubBuffer && !createFramebuffer()) {
+        ofSurfaceBind();
+        return false;
+    }
+    ofSurfaceBind();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return true;
@@ -68,21 +155,16 @@ void ofSurfaceBind() {
 }
 
 void ofSurfacePresent() {
-    if (framebuffer != 0) {
-        int windowHeight = glutGet(GLUT_WINDOW_HEIGHT);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glDrawBuffer(GL_BACK);
-        // Top-left aligned: the surface's top row lands on the window's top row.
-        int top = windowHeight - surfaceHeight;
-        // A scissor box left on by drawing code would cut the copy short.
-        GLboolean scissorWasOn = glIsEnabled(GL_SCISSOR_TEST);
-        glDisable(GL_SCISSOR_TEST);
-        glBlitFramebuffer(0, 0, surfaceWidth, surfaceHeight, 0, top, surfaceWidth, top + surfaceHeight,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        if (scissorWasOn) glEnable(GL_SCISSOR_TEST);
+    // A window that no longer has the surface's size (full screen, a new shape) would show the
+    // back buffer's frame out of place: from then on the frame buffer is drawn into.
+    if (copySubBuffer && !windowMatchesSurface()) moveToFramebuffer();
+    if (copySubBuffer) {
+        copySubBuffer(glXGetCurrentDisplay(), glXGetCurrentDrawable(), 0, 0, surfaceWidth, surfaceHeight);
+    } else if (framebuffer != 0) {
+        presentFramebuffer();
+    } else {
+        glutSwapBuffers();
     }
-    glutSwapBuffers();
     ofSurfaceBind();
 }
 

@@ -1,17 +1,25 @@
 #pragma once
-// The drawing surface: an off-screen frame buffer that every frame is drawn into and that
-// keeps the last frame after it has been shown, so reads made between frames see it.
+// The drawing surface: the buffer every frame is drawn into. It keeps the last frame after it
+// has been shown, so reads made between frames see it. Where the window system can show the
+// window's back buffer by copying it (GLX_MESA_copy_sub_buffer: a copy leaves the back buffer as
+// it is, where a swap leaves it undefined) and no swap interval can be set anyway (as under
+// Xvfb), frames are drawn straight into the back buffer and copied to the window. Elsewhere, and
+// from the first frame whose window size differs from the surface's, an off-screen frame buffer
+// is drawn into and copied into the window at each swap.
 #include "ofConstants.h"
 
-// Creates the off-screen surface of the given size in the current GL context and binds it.
-// Without frame-buffer object support the window's back buffer serves instead.
+// Sets up the surface of the given size in the current GL context and binds it: the window's
+// back buffer where it can be shown by a copy, else an off-screen frame buffer. False when
+// neither keeps frames (no copy and no frame-buffer objects: the swapped back buffer serves).
 bool ofSurfaceCreate(int w, int h);
-// True when the off-screen surface exists (false: the back buffer is used).
+// True when frames are drawn into the off-screen frame buffer (false: the window's back buffer).
 bool ofSurfaceIsOffscreen();
 // Makes the surface the target of drawing and reading again.
 void ofSurfaceBind();
-// Copies the surface into the window (top-left aligned), swaps, and binds the surface again.
+// Shows the frame in the window (top-left aligned) and binds the surface again.
 void ofSurfacePresent();
+// True when the GLX extension of that name is advertised for the current display's screen.
+bool ofGlxExtensionAdvertised(const char* name);
 int ofSurfaceWidth();
 int ofSurfaceHeight();
 

@@ -223,3 +223,36 @@ TEST_F(Negative, PictureNegativeFollowsTheCurrentPictureFrameAfterFrame) {
     app->compositeOutput();
     EXPECT_TRUE(gltest::isNear(readPixel(kOutX, kOutY), 245, 235, 225, 2)) << readPixel(kOutX, kOutY);
 }
+
+TEST_F(Negative, EveryVideoLayerNegatedInOneFrameShowsItsOwnNegativeWhicheverLayersAreNegated) {
+    // Four clips of different colours, each adding a quarter of its picture (or negative) at the
+    // output and the preview: layer 1 blends over the black frame, layers 2-4 add (GL_SRC_ALPHA, GL_ONE).
+    const int colours[4][3] = {{230, 20, 20}, {20, 230, 20}, {20, 20, 230}, {200, 200, 200}};
+    const unsigned char* frames[4] = {};
+    for (int layer = 0; layer < 4; ++layer) {
+        ASSERT_TRUE(putClip(*app, layer + 1, solidClip(colours[layer][0], colours[layer][1], colours[layer][2])));
+        frames[layer] = app->playingClip(layer)->getPixels();
+        app->layerOn[layer] = 1;
+        app->layerOpacity[layer] = 0.25f;
+        app->layerComposite[layer] = 6;
+    }
+    // Frame after frame a different set of layers is negated, so each negative texture goes to
+    // another layer than in the frame before it (bit k set: layer k + 1 negated).
+    for (int negated : {0xF, 0xA, 0x5, 0x0, 0xF, 0x8, 0x3, 0xF}) {
+        for (int layer = 0; layer < 4; ++layer) app->layerInvert[layer] = (negated >> layer) & 1 ? 1 : -1;
+        startFrame();
+        app->compositeOutput();
+        int expected[3] = {0, 0, 0};
+        for (int ch = 0; ch < 3; ++ch) {
+            for (int layer = 0; layer < 4; ++layer) {
+                const int value = (negated >> layer) & 1 ? 255 - frames[layer][ch] : frames[layer][ch];
+                expected[ch] += (int)std::lround(value * 0.25f);
+            }
+        }
+        for (const Pixel& seen : {readPixel(kOutX, kOutY), readPixel(kPreviewProbeX, kPreviewProbeY)}) {
+            EXPECT_TRUE(gltest::isNear(seen, expected[0], expected[1], expected[2], 4))
+                << "negated layers 0x" << std::hex << negated << std::dec << ": " << seen << ", expected ("
+                << expected[0] << ", " << expected[1] << ", " << expected[2] << ")";
+        }
+    }
+}
