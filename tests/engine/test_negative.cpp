@@ -163,7 +163,7 @@ TEST_F(Negative, APictureLargerThanTheOutputGrowsTheBuffer) {
     EXPECT_TRUE(gltest::isNear(readPixel(kOutX, kOutY), 255, 255, 255, 1));
 }
 
-TEST_F(Negative, TwoVideoLayersShareOneTextureAndEachShowsItsOwnNegative) {
+TEST_F(Negative, TwoVideoLayersNegatedInOneFrameEachShowTheirOwnNegative) {
     ASSERT_TRUE(putClip(*app, 1, solidClip(200, 60, 20, 160, 120, 10)));
     ASSERT_TRUE(putClip(*app, 2, solidClip(20, 120, 250, 160, 120, 10)));
     app->layerOn[0] = 1;
