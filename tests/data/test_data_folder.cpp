@@ -294,7 +294,7 @@ TEST(DataFolder, EveryFontOpensAndCarriesLatin1) {
 }
 
 // ---------------------------------------------------------------------------
-// Clips and sounds, opened the way the players open them (playbin), with bounded waits.
+// Clips and sounds, opened by GStreamer's automatic player (playbin) as any player would, with bounded waits.
 struct MediaInfo {
   bool opened = false;
   double seconds = 0;
