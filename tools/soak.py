@@ -50,8 +50,41 @@ START_FIGURE_SECONDS = 60     # resident memory is compared from this point of a
 MEMORY_GOAL = 0.10            # allowed growth of the main run's resident memory
 SNAPSHOT_EVERY = 20.0         # at most one snapshot key per this many seconds (files add up)
 CONSOLE_TEXT_EVERY = 5.0      # at most one console text entry per this many seconds
+ALLOCATOR_FRAME = re.compile(r"asan_|__interceptor_|^g_(try_)?(malloc|malloc0|realloc|slice_alloc|slice_alloc0|new|strdup)"
+                             r" |^operator |^std::allocator|__gnu_cxx::new_allocator")
 SANITIZER_PATTERNS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                       "WARNING: AddressSanitizer")
+
+# Settings for a sanitizer build, unless already set: GLib's slice allocator off so objects that
+# GStreamer allocates for us (messages, elements, buffers) are seen when they leak, and the
+# library leaks of tools/soak_lsan.supp suppressed. Stacks come from the fast unwinder, which
+# stops at the first library built without frame pointers; whole stacks
+# (ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0) make start-up take minutes, so they are
+# for a short look at one report, best with GALLIUM_DRIVER=softpipe.
+SANITIZER_ENVIRONMENT = {
+    "ASAN_OPTIONS": "detect_leaks=1",
+    "UBSAN_OPTIONS": "print_stacktrace=1",
+    "LSAN_OPTIONS": "suppressions=%s:print_suppressions=1" % os.path.join(TOOLS, "soak_lsan.supp"),
+    "G_SLICE": "always-malloc",
+    "G_DEBUG": "gc-friendly",
+}
+
+# Mesa's software GL driver. The GLX library unloads it when the display closes, before the leak
+# check at exit: its buffers would then show as leaks from an unknown module. Preloaded, it stays.
+GL_DRIVERS = "/usr/lib/*/dri/swrast_dri.so"
+
+
+def sanitizerEnvironment(program):
+    """SANITIZER_ENVIRONMENT, with the GL driver preloaded after the sanitizer runtime (which
+    must come first in the list of libraries)."""
+    env = dict(SANITIZER_ENVIRONMENT)
+    runtime = re.search(r"(\S*libasan\.so\S*) => (\S+)",
+                        subprocess.run(["ldd", program], capture_output=True, text=True).stdout)
+    drivers = glob.glob(GL_DRIVERS)
+    if runtime and drivers:
+        env["LD_PRELOAD"] = "%s:%s" % (runtime.group(2), drivers[0])
+    return env
+
 
 # Keyboard commands as xdotool key names, with how often each is picked. 's' and 'T' are
 # handled apart (rate-limited); Escape is only sent at the planned end of a run.
@@ -249,10 +282,9 @@ class Run:
         env = dict(os.environ, DISPLAY=display, GALLIUM_HUD="fps", GALLIUM_HUD_VISIBLE="false",
                    GALLIUM_HUD_PERIOD=str(HUD_PERIOD), GALLIUM_HUD_DUMP_DIR=self.hud)
         env.setdefault("ONDALUZ_CAMERA_SOURCE", CAMERA_SOURCE)
-        env.setdefault("ASAN_OPTIONS", "detect_leaks=1")
-        env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1")
-        env.setdefault("LSAN_OPTIONS", "suppressions=%s:print_suppressions=1"
-                       % os.path.join(TOOLS, "soak_lsan.supp"))
+        if args.sanitized:
+            env.update(sanitizerEnvironment(args.program), **{k: v for k, v in os.environ.items()
+                                                              if k in SANITIZER_ENVIRONMENT or k == "LD_PRELOAD"})
         self.stdoutPath = os.path.join(self.logs, "stdout.log")
         self.stderrPath = os.path.join(self.logs, "stderr.log")
         self.stdoutFile = open(self.stdoutPath, "w")
@@ -425,6 +457,25 @@ class Run:
         length = self.samples[-1][0] if self.samples else 0
         return START_FIGURE_SECONDS if length >= 2 * START_FIGURE_SECONDS else length / 2
 
+    def directLeaks(self):
+        """{(where it was allocated, our first frame): [bytes, objects]} of the leak report."""
+        with open(self.stderrPath, errors="replace") as f:
+            text = f.read()
+        leaks = {}
+        for block in re.split(r"\n(?=Direct leak of|Indirect leak of)", text):
+            m = re.match(r"Direct leak of (\d+) byte\(s\) in (\d+) object", block)
+            if not m:
+                continue
+            frames = re.findall(r"#\d+ 0x[0-9a-f]+ (?:in (\S+) )?\(?([^\s)]+)", block.split("\n\n")[0])
+            origin = next(("%s (%s)" % (fn or "?", os.path.basename(where)) for fn, where in frames
+                           if not ALLOCATOR_FRAME.search((fn or "") + " " + where)), "?")
+            own = next(("%s %s" % (fn, os.path.relpath(where, ROOT)) for fn, where in frames
+                        if where.startswith(ROOT + os.sep)), "no frame of ours")
+            entry = leaks.setdefault((origin, own), [0, 0])
+            entry[0] += int(m.group(1))
+            entry[1] += int(m.group(2))
+        return leaks
+
     def sanitizerReports(self):
         reports = []
         with open(self.stderrPath, errors="replace") as f:
@@ -451,6 +502,7 @@ def report(args, runs, driver, snapshotChanges, snapshotsWritten, scratch):
     print()
     print("==================== Ondaluz soak: figures ====================")
     print("program          %s" % args.program)
+    print("sanitizer build  %s" % ("yes" if args.sanitized else "no"))
     print("data             %s" % (args.data or "demo data made by tools/make_data.sh"))
     print("plan             main run %.1f min, %d restarts of %.1f min, %.0f actions/s, seed %d"
           % (args.minutes, args.restarts, args.restart_minutes, args.rate, args.seed))
@@ -471,26 +523,47 @@ def report(args, runs, driver, snapshotChanges, snapshotsWritten, scratch):
     print()
     print("snapshots        %d written, %d files changed or removed%s"
           % (snapshotsWritten, len(snapshotChanges), (": " + ", ".join(snapshotChanges)) if snapshotChanges else ""))
-    print("sanitizer        %s" % ("no report" if reportCount == 0 else "%d report lines" % reportCount))
+    print("sanitizer        %s" % ("%d report lines" % reportCount if reportCount
+                                     else "no report" if args.sanitized else "no report (not a sanitizer build)"))
     for number, (lines, summaries) in sanitizer:
         for line in (summaries or lines)[:5]:
             print("  run %d: %s" % (number, line))
+    leaks = {}
+    for r in runs:
+        for key, (size, count) in r.directLeaks().items():
+            entry = leaks.setdefault(key, [0, 0])
+            entry[0] += size
+            entry[1] += count
+    if leaks:
+        print("direct leaks     (bytes, objects, allocated in, first frame of ours)")
+        for (origin, own), (size, count) in sorted(leaks.items(), key=lambda kv: -kv[1][0])[:10]:
+            print("  %9d %6d  %s\n                   %s" % (size, count, origin[:80], own[:110]))
     for r in runs:
         if r.stallTrace:
             print("stall backtrace  run %d: %s" % (r.number, r.stallTrace))
     goals = [
         ("every run ended cleanly on Escape (status 0)", clean),
-        ("no sanitizer report", reportCount == 0),
+        ("no sanitizer report", reportCount == 0 if args.sanitized else None),
         ("no snapshot file changed", not snapshotChanges),
         ("main run RSS within %d %% of its start figure" % (100 * MEMORY_GOAL),
          growth is not None and abs(growth) <= MEMORY_GOAL),
     ]
     print()
     for text, met in goals:
-        print("goal %-55s %s" % (text, "met" if met else "MISSED"))
+        print("goal %-55s %s" % (text, "not judged" if met is None else "met" if met else "MISSED"))
     print("logs             %s" % scratch)
     print("================================================================")
-    return all(met for _, met in goals)
+    return all(met is not False for _, met in goals)
+
+
+def isSanitizerBuild(program):
+    """Whether the program was linked with AddressSanitizer or UndefinedBehaviorSanitizer."""
+    try:
+        with open(program, "rb") as f:
+            image = f.read()
+    except OSError:
+        return False
+    return b"__asan_init" in image or b"__ubsan_handle" in image
 
 
 def parseArguments(argv):
@@ -508,6 +581,7 @@ def parseArguments(argv):
     parser.add_argument("--keep", action="store_true", help="keep the scratch directory even when all went well")
     args = parser.parse_args(argv)
     args.program = os.path.abspath(args.program)
+    args.sanitized = isSanitizerBuild(args.program)
     if args.seed is None:
         args.seed = random.randrange(1 << 30)
     if args.minutes <= 0 or args.restarts < 0 or args.restart_minutes <= 0 or args.rate <= 0:
@@ -584,7 +658,7 @@ def main(argv):
         sys.stderr.write("soak: %s\n" % error)
         return 2
     except (TimeoutError, KeyboardInterrupt) as error:
-        sys.stderr.write("soak: stopped: %s (logs in %s)\n" % (error or "interrupted", scratch))
+        sys.stderr.write("soak: stopped: %s (logs in %s)\n" % (str(error) or "interrupted", scratch))
         return 1
     finally:
         signal.alarm(0)
