@@ -466,9 +466,11 @@ class Run:
             m = re.match(r"Direct leak of (\d+) byte\(s\) in (\d+) object", block)
             if not m:
                 continue
-            frames = re.findall(r"#\d+ 0x[0-9a-f]+ (?:in (\S+) )?\(?([^\s)]+)", block.split("\n\n")[0])
-            origin = next(("%s (%s)" % (fn or "?", os.path.basename(where)) for fn, where in frames
-                           if not ALLOCATOR_FRAME.search((fn or "") + " " + where)), "?")
+            # "#3 0x55... in function(arguments) /path/file.cpp:12" or "#1 0x7f... (/lib/libx.so+0x5a658)"
+            frames = [(fn.split("(")[0] if fn else "?", where.strip("()")) for fn, where in re.findall(
+                r"^\s*#\d+ 0x[0-9a-f]+ (?:in (.+) )?(\S+)$", block.split("\n\n")[0], re.M)]
+            unwrapped = [f for f in frames if not ALLOCATOR_FRAME.search("%s %s" % f)] or frames[-1:]
+            origin = "%s (%s)" % (unwrapped[0][0], os.path.basename(unwrapped[0][1])) if unwrapped else "?"
             own = next(("%s %s" % (fn, os.path.relpath(where, ROOT)) for fn, where in frames
                         if where.startswith(ROOT + os.sep)), "no frame of ours")
             entry = leaks.setdefault((origin, own), [0, 0])
