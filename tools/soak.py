@@ -581,6 +581,7 @@ def parseArguments(argv):
     parser.add_argument("--start-seconds", type=int, default=120, help="bound for the first frame")
     parser.add_argument("--exit-seconds", type=int, default=120, help="bound for the end after Escape")
     parser.add_argument("--keep", action="store_true", help="keep the scratch directory even when all went well")
+    parser.add_argument("--work", default=None, help="folder to make the scratch directory in (default: the system's)")
     args = parser.parse_args(argv)
     args.program = os.path.abspath(args.program)
     args.sanitized = isSanitizerBuild(args.program)
@@ -652,7 +653,7 @@ def main(argv):
     signal.signal(signal.SIGALRM, stopPastBound)
     signal.signal(signal.SIGTERM, stopOnTerm)
     signal.alarm(int(bound))
-    scratch = tempfile.mkdtemp(prefix="ondaluz_soak_")
+    scratch = tempfile.mkdtemp(prefix="ondaluz_soak_", dir=args.work)
     ok = False
     try:
         ok = soak(args, scratch)

@@ -6,22 +6,29 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
 // The soak's whole output (its exit status also counts the memory goal, which a run of
 // seconds cannot meet while the players' memory settles).
+// Its scratch directory (kept when a goal is missed) goes into a folder removed afterwards.
 std::string runSoak(const std::string& arguments) {
     std::string output;
+    std::string work = "/tmp/ondaluz_soak_test_XXXXXX";
+    if (!mkdtemp(&work[0])) return output;
     std::string command = "timeout 280 python3 '" ONDALUZ_SOURCE_DIR "/tools/soak.py' --program '" ONDALUZ_BINARY_DIR
-                          "/ondaluz' --data '" ONDALUZ_TEST_DATA "' " + arguments + " 2>&1";
+                          "/ondaluz' --data '" ONDALUZ_TEST_DATA "' --work '" + work + "' " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    pclose(pipe);
+    if (pipe) {
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        pclose(pipe);
+    }
+    std::system(("rm -rf '" + work + "'").c_str());
     return output;
 }
 
