@@ -424,7 +424,8 @@ class Run:
             self.driver.xdotool("key", "Escape")
             try:
                 self.status = self.process.wait(self.args.exit_seconds)
-                self.ending = "exited" if self.status == 0 else "exited with status %d" % self.status
+                self.ending = "exited" if self.status == 0 else "exited with status %d%s" % (
+                    self.status, " (leak report)" if self.reportedLeaks() else "")
             except subprocess.TimeoutExpired:
                 self.ending = "did not end within %d s of Escape" % self.args.exit_seconds
         if self.alive():
@@ -477,6 +478,10 @@ class Run:
             entry[0] += int(m.group(1))
             entry[1] += int(m.group(2))
         return leaks
+
+    def reportedLeaks(self):
+        with open(self.stderrPath, errors="replace") as f:
+            return "ERROR: LeakSanitizer: detected memory leaks" in f.read()
 
     def sanitizerReports(self):
         reports = []
