@@ -12,6 +12,14 @@ void destroyManager() {
     delete theManager;
     theManager = nullptr;
 }
+
+// Moves the panels of a replaced layout to a list that lives as long as the process, so the
+// pointers a listener may still hold stay valid and the panels stay reachable (not lost memory).
+void retirePanels(std::vector<ofxGuiPanel*>& panels) {
+    static auto* retired = new std::vector<ofxGuiPanel*>();  // never freed: outlives every listener
+    retired->insert(retired->end(), panels.begin(), panels.end());
+    panels.clear();
+}
 }  // namespace
 
 ofxGui* ofxGui::getInstance(ofxGuiListener* listener) {
@@ -24,7 +32,7 @@ ofxGui* ofxGui::getInstance(ofxGuiListener* listener) {
 
 ofxGui* ofxGui::resetForTesting(ofxGuiListener* listener) {
     ofxGui* gui = getInstance(listener);
-    gui->panels.clear();
+    retirePanels(gui->panels);
     gui->isActive = false;
     gui->doUpdate = false;
     gui->ready = true;
@@ -54,7 +62,7 @@ bool ofxGui::loadLayout(const std::string& fileName) {
         return false;
     }
 
-    panels.clear();  // the old panels stay alive: listeners may hold pointers into them
+    retirePanels(panels);  // the old panels stay alive: listeners may hold pointers into them
     ready = false;
     context->layoutFileName = fileName;
     xml.pushTag("UI");

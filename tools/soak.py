@@ -12,8 +12,8 @@ through a pipe, one line ready before each 'T'), clicks on the click areas, the 
 browser and the GUI panels of every screen, drags over the panels and anywhere on the control
 screen, then Escape, which must end it with status 0.
 
-At the end a block of figures: actions sent, frames drawn (Mesa's frame-rate counter, dumped by
-its invisible HUD), resident memory after one minute and at the end of each run, how each run
+At the end a block of figures: actions sent, frames drawn (counted by tools/soak_frame_counter.c,
+built into the scratch directory and preloaded: it counts every frame shown), resident memory after one minute and at the end of each run, how each run
 ended, sanitizer reports in its output, and whether a snapshot file that existed before a run
 (two decoys are put there first) was changed or removed. Exit status 0 when every goal is met
 (clean exits, no stall, no sanitizer report, no snapshot changed, main-run memory growth within
@@ -44,7 +44,7 @@ import check_regions  # noqa: E402  (the click areas of each screen)
 
 CONTROL_WIDTH, HEIGHT = 1024, 768
 CAMERA_SOURCE = "videotestsrc is-live=true pattern=ball"
-HUD_PERIOD = 0.5              # seconds between two samples of Mesa's frame-rate counter
+FRAME_COUNTER_SOURCE = os.path.join(TOOLS, "soak_frame_counter.c")  # preloaded frame counter
 RSS_SAMPLE_SECONDS = 5        # how often resident memory and CPU time are read
 START_FIGURE_SECONDS = 60     # resident memory is compared from this point of a run
 MEMORY_GOAL = 0.10            # allowed growth of the main run's resident memory
@@ -277,14 +277,15 @@ class Run:
         self.scratch = scratch
         self.driver = driver
         self.logs = os.path.join(scratch, "run%d" % number)
-        self.hud = os.path.join(self.logs, "hud")
-        os.makedirs(self.hud)
-        env = dict(os.environ, DISPLAY=display, GALLIUM_HUD="fps", GALLIUM_HUD_VISIBLE="false",
-                   GALLIUM_HUD_PERIOD=str(HUD_PERIOD), GALLIUM_HUD_DUMP_DIR=self.hud)
+        os.makedirs(self.logs)
+        self.frameFile = os.path.join(self.logs, "frames")
+        env = dict(os.environ, DISPLAY=display, SOAK_FRAME_COUNT_FILE=self.frameFile)
         env.setdefault("ONDALUZ_CAMERA_SOURCE", CAMERA_SOURCE)
         if args.sanitized:
             env.update(sanitizerEnvironment(args.program), **{k: v for k, v in os.environ.items()
                                                               if k in SANITIZER_ENVIRONMENT or k == "LD_PRELOAD"})
+        # The frame counter goes last: a sanitizer runtime must stay first in the list.
+        env["LD_PRELOAD"] = ":".join(p for p in (env.get("LD_PRELOAD", ""), args.frameCounter) if p)
         self.stdoutPath = os.path.join(self.logs, "stdout.log")
         self.stderrPath = os.path.join(self.logs, "stderr.log")
         self.stdoutFile = open(self.stdoutPath, "w")
@@ -315,22 +316,18 @@ class Run:
             return
         self.samples.append((time.time() - self.started, rss, cpu))
 
-    def frameRates(self):
-        try:
-            with open(os.path.join(self.hud, "fps")) as f:
-                return [float(v) for v in f.read().split()]
-        except (OSError, ValueError):
-            return []
-
     def framesDrawn(self):
-        # A sample is taken at the first frame after its period ends, half a frame late on average.
-        return int(sum(rate * HUD_PERIOD + 0.5 for rate in self.frameRates()))
+        # The counter writes its count about twice a second while frames are shown.
+        try:
+            with open(self.frameFile) as f:
+                return int(f.read().strip() or 0)
+        except (OSError, ValueError):
+            return 0
 
     def secondsSinceLastFrame(self):
-        path = os.path.join(self.hud, "fps")
         since = self.started
-        if os.path.exists(path):
-            since = max(since, os.path.getmtime(path))
+        if os.path.exists(self.frameFile):
+            since = max(since, os.path.getmtime(self.frameFile))
         return time.time() - since
 
     # -- driving --
@@ -339,7 +336,7 @@ class Run:
         while time.time() < deadline and self.alive():
             out = subprocess.run(["xdotool", "search", "--name", "^Ondaluz$"], env=self.driver.env,
                                  capture_output=True, text=True, timeout=10).stdout.split()
-            if out and self.frameRates():
+            if out and self.framesDrawn() > 0:
                 return out[0]
             time.sleep(0.5)
         return None
@@ -597,8 +594,19 @@ def parseArguments(argv):
     return args
 
 
+def buildFrameCounter(scratch):
+    """Compiles the preloaded frame counter into the scratch directory."""
+    library = os.path.join(scratch, "soak_frame_counter.so")
+    built = subprocess.run(["cc", "-shared", "-fPIC", "-O2", "-o", library, FRAME_COUNTER_SOURCE, "-ldl"],
+                           capture_output=True, text=True, timeout=120)
+    if built.returncode != 0:
+        raise SetupError("cannot build the frame counter: " + built.stderr.strip())
+    return library
+
+
 def soak(args, scratch):
     rng = random.Random(args.seed)
+    args.frameCounter = buildFrameCounter(scratch)
     data = prepareData(scratch, args.data)
     server = XServer(os.path.join(scratch, "xvfb.log"))
     runs = []
@@ -644,7 +652,7 @@ def stopOnTerm(*_):
 
 def main(argv):
     args = parseArguments(argv)
-    for tool in ("Xvfb", "xdotool"):
+    for tool in ("Xvfb", "xdotool", "cc"):
         if not shutil.which(tool):
             sys.stderr.write("soak: %s is not installed\n" % tool)
             return 2
