@@ -47,7 +47,8 @@ ofxGui* ofxGui::resetForTesting(ofxGuiListener* listener) {
 
 ofxGui::ofxGui(ofxGuiListener* listener) : context(ofxGuiContext::getContext()) { context->listener = listener; }
 
-ofxGui::~ofxGui() = default;
+// Releases only the panel list: the panels themselves live on with the process.
+ofxGui::~ofxGui() { retirePanels(panels); }
 
 bool ofxGui::loadLayout(const std::string& fileName) {
     if (!ready) return false;
