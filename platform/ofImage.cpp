@@ -1,5 +1,6 @@
 #include "ofImage.h"
 
+#include "ofBackgroundWork.h"
 #include "ofSurface.h"
 #include "ofUtils.h"
 
@@ -162,45 +163,44 @@ void ofImage::setFromPixels(const unsigned char* source, int w, int h, int image
 
 unsigned char* ofImage::getPixels() { return pixels.empty() ? nullptr : pixels.data(); }
 
-bool ofImage::loadImage(const std::string& fileName) {
-    clear();
-    std::string path = ofToDataPath(fileName);
+ofDecodedPicture ofDecodePicture(const std::string& path) {
+    ofDecodedPicture picture;
     // A FIFO or a folder is refused before anything opens it: opening a FIFO waits for a writer.
     FREE_IMAGE_FORMAT format = ofIsReadableRegularFile(path) ? readableFormat(path) : FIF_UNKNOWN;
     if (format == FIF_UNKNOWN) {
-        ofLog(OF_LOG_ERROR, "ofImage: could not load image %s", path.c_str());
-        return false;
+        picture.error = "ofImage: could not load image " + path;
+        return picture;
     }
     std::string refusal;
     if (!ofPictureSizeWithinLimits(path, refusal)) {
-        ofLog(OF_LOG_ERROR, "ofImage: refused image %s: %s", path.c_str(), refusal.c_str());
-        return false;
+        picture.error = "ofImage: refused image " + path + ": " + refusal;
+        return picture;
     }
     FIBITMAP* loaded = FreeImage_Load(format, path.c_str(), 0);
     if (!loaded) {
-        ofLog(OF_LOG_ERROR, "ofImage: could not load image %s", path.c_str());
-        return false;
+        picture.error = "ofImage: could not load image " + path;
+        return picture;
     }
     // Formats whose header is not read beforehand are held to the same limits once decoded.
     if (!sizeWithinLimits(FreeImage_GetWidth(loaded), FreeImage_GetHeight(loaded), FreeImage_GetBPP(loaded), refusal)) {
         FreeImage_Unload(loaded);
-        ofLog(OF_LOG_ERROR, "ofImage: refused image %s: %s", path.c_str(), refusal.c_str());
-        return false;
+        picture.error = "ofImage: refused image " + path + ": " + refusal;
+        return picture;
     }
     int count = 0;
     FIBITMAP* bitmap = toDisplayableBitmap(loaded, count);
     FreeImage_Unload(loaded);
     if (!bitmap) {
-        ofLog(OF_LOG_ERROR, "ofImage: could not convert image %s", path.c_str());
-        return false;
+        picture.error = "ofImage: could not convert image " + path;
+        return picture;
     }
     int w = (int)FreeImage_GetWidth(bitmap);
     int h = (int)FreeImage_GetHeight(bitmap);
-    allocate(w, h, typeForChannels(count));
+    picture.pixels.assign((size_t)w * h * count, 0);
     // FreeImage stores the bottom row first and colour as B, G, R (and A) in memory.
     for (int row = 0; row < h; ++row) {
         const BYTE* source = FreeImage_GetScanLine(bitmap, h - 1 - row);
-        unsigned char* dest = pixels.data() + (size_t)row * w * count;
+        unsigned char* dest = picture.pixels.data() + (size_t)row * w * count;
         for (int column = 0; column < w; ++column) {
             const BYTE* in = source + (size_t)column * count;
             unsigned char* out = dest + (size_t)column * count;
@@ -215,6 +215,36 @@ bool ofImage::loadImage(const std::string& fileName) {
         }
     }
     FreeImage_Unload(bitmap);
+    picture.width = w;
+    picture.height = h;
+    picture.channels = count;
+    return picture;
+}
+
+void ofImage::startLoading(const std::string& fileName) {
+    startedPath = ofToDataPath(fileName);
+    const std::string path = startedPath;
+    startedDecode = ofRunInBackground<ofDecodedPicture>([path] { return ofDecodePicture(path); });
+}
+
+bool ofImage::loadImage(const std::string& fileName) {
+    clear();
+    std::string path = ofToDataPath(fileName);
+    // A decode started for this file is taken; one started for another file is dropped.
+    const bool started = startedDecode.valid() && startedPath == path;
+    ofDecodedPicture picture = started ? startedDecode.get() : ofDecodePicture(path);
+    startedDecode = std::future<ofDecodedPicture>();
+    startedPath.clear();
+    if (!picture.error.empty()) {
+        ofLog(OF_LOG_ERROR, "%s", picture.error.c_str());
+        return false;
+    }
+    width = picture.width;
+    height = picture.height;
+    channels = picture.channels;
+    type = typeForChannels(channels);
+    pixels = std::move(picture.pixels);
+    textureDirty = true;
     return true;
 }
 
