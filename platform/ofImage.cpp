@@ -34,8 +34,9 @@ GLenum glFormatForChannels(int channels) {
     return GL_RGB;
 }
 
-// Brings any FreeImage bitmap to 8-bit grey, 24-bit or 32-bit colour in a new bitmap that the
-// caller unloads (the input stays the caller's too); null when FreeImage cannot convert it.
+// Brings any FreeImage bitmap to 8-bit grey, 24-bit or 32-bit colour: the bitmap itself when it
+// is one already, else a new bitmap that the caller unloads as well; null when FreeImage cannot
+// convert it.
 FIBITMAP* toDisplayableBitmap(FIBITMAP* bitmap, int& channels) {
     FIBITMAP* standard = bitmap;
     if (FreeImage_GetImageType(bitmap) != FIT_BITMAP) {
@@ -47,13 +48,13 @@ FIBITMAP* toDisplayableBitmap(FIBITMAP* bitmap, int& channels) {
     FIBITMAP* result = nullptr;
     if (bpp == 8 && colourType == FIC_MINISBLACK && !FreeImage_IsTransparent(standard)) {
         channels = 1;
-        result = standard == bitmap ? FreeImage_Clone(standard) : standard;
+        result = standard;
     } else if (FreeImage_IsTransparent(standard) || bpp == 32) {
         channels = 4;
-        result = bpp == 32 ? (standard == bitmap ? FreeImage_Clone(standard) : standard) : FreeImage_ConvertTo32Bits(standard);
+        result = bpp == 32 ? standard : FreeImage_ConvertTo32Bits(standard);
     } else {
         channels = 3;
-        result = bpp == 24 ? (standard == bitmap ? FreeImage_Clone(standard) : standard) : FreeImage_ConvertTo24Bits(standard);
+        result = bpp == 24 ? standard : FreeImage_ConvertTo24Bits(standard);
     }
     if (standard != bitmap && standard != result) FreeImage_Unload(standard);
     return result;
@@ -189,7 +190,7 @@ ofDecodedPicture ofDecodePicture(const std::string& path) {
     }
     int count = 0;
     FIBITMAP* bitmap = toDisplayableBitmap(loaded, count);
-    FreeImage_Unload(loaded);
+    if (bitmap != loaded) FreeImage_Unload(loaded);
     if (!bitmap) {
         picture.error = "ofImage: could not convert image " + path;
         return picture;
@@ -305,11 +306,26 @@ void ofImage::draw(float x, float y) { draw(x, y, (float)width, (float)height); 
 void ofImage::draw(float x, float y, float w, float h) {
     if (pixels.empty()) return;
     if (textureDirty || !tex.bAllocated()) {
+        // Colour pictures go up as opaque RGBA: the renderer keeps RGB textures as RGBA anyway,
+        // and takes its own layout as a plain copy where RGB is converted pixel by pixel.
+        const unsigned char* upload = pixels.data();
         GLenum format = glFormatForChannels(channels);
-        if (!tex.bAllocated() || tex.getWidth() != width || tex.getHeight() != height || tex.glFormat != (int)format) {
-            tex.allocate(width, height, (int)format);
+        static std::vector<unsigned char> widened;  // RGBA copy of an RGB picture on its way up (GL thread only)
+        if (channels == 3) {
+            widened.resize((size_t)width * height * 4);
+            ofWidenToOpaqueRgba(pixels.data(), (size_t)width * height, widened.data());
+            upload = widened.data();
+            format = GL_RGBA;
         }
-        tex.loadData(pixels.data(), width, height, (int)format);
+        if (!tex.bAllocated() || tex.getWidth() != width || tex.getHeight() != height || tex.glFormat != (int)format) {
+            tex.allocate(width, height, (int)format, upload);
+        } else {
+            tex.loadData(upload, width, height, (int)format);
+        }
+        if (channels == 3) {
+            widened.clear();
+            widened.shrink_to_fit();
+        }
         textureDirty = false;
     }
     tex.draw(x, y, w, h);
