@@ -98,7 +98,7 @@ void ofTrueTypeFont::releaseAtlas() {
 // A font rasterised and packed away from the GL thread, with the console lines of its load.
 struct ofBuiltFont {
     std::vector<ofTrueTypeFont::Glyph> glyphs = std::vector<ofTrueTypeFont::Glyph>(256);  // by byte value
-    std::vector<unsigned char> atlasPixels;  // luminance-alpha atlas
+    std::vector<unsigned char> atlasPixels;  // coverage atlas, one byte a pixel
     int atlasWidth = 0, atlasHeight = 0;     // atlas size in pixels
     bool loaded = false;                     // glyphs are available
     int fontSize = 0;                        // size as built
@@ -192,16 +192,15 @@ std::shared_ptr<ofBuiltFont> buildFont(const std::string& path, int size, bool a
         if (bitmap.height > rowHeight) rowHeight = bitmap.height;
     }
     atlasHeight = penY + rowHeight + atlasPadding;
-    atlasPixels.assign((size_t)atlasWidth * atlasHeight * 2, 0);
-    for (size_t i = 0; i < atlasPixels.size(); i += 2) atlasPixels[i] = 255;
+    atlasPixels.assign((size_t)atlasWidth * atlasHeight, 0);
     for (int byte = firstGlyphByte; byte <= 255; ++byte) {
         ofTrueTypeFont::Glyph& glyph = glyphs[byte];
         if (!glyph.present) continue;
         const GlyphBitmap& bitmap = bitmaps[byte];
         for (int row = 0; row < bitmap.height; ++row) {
             for (int column = 0; column < bitmap.width; ++column) {
-                size_t at = ((size_t)(placeY[byte] + row) * atlasWidth + placeX[byte] + column) * 2;
-                atlasPixels[at + 1] = bitmap.coverage[(size_t)row * bitmap.width + column];
+                size_t at = (size_t)(placeY[byte] + row) * atlasWidth + placeX[byte] + column;
+                atlasPixels[at] = bitmap.coverage[(size_t)row * bitmap.width + column];
             }
         }
         glyph.u0 = (float)placeX[byte] / (float)atlasWidth;
@@ -259,8 +258,9 @@ bool ofTrueTypeFont::uploadAtlas() const {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, atlasWidth, atlasHeight, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
-                 atlasPixels.data());
+    // Coverage only: modulated by the current colour, an alpha texture gives the colour itself
+    // with the coverage as alpha, and goes up as a plain copy.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, atlasWidth, atlasHeight, 0, GL_ALPHA, GL_UNSIGNED_BYTE, atlasPixels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, oldUnpack);
     glBindTexture(GL_TEXTURE_2D, (GLuint)oldBinding);
     atlasTexture = name;

@@ -46,7 +46,7 @@ public:
     float lineHeight = 0;         // distance between baselines
     float spaceAdvance = 0;       // advance of a blank (and of bytes without a glyph)
     std::string fileName;         // the name it was loaded from
-    mutable std::vector<unsigned char> atlasPixels;  // luminance-alpha atlas, released once uploaded
+    mutable std::vector<unsigned char> atlasPixels;  // coverage atlas (one byte a pixel), released once uploaded
     int atlasWidth = 0;           // atlas size in pixels
     int atlasHeight = 0;
     mutable bool drawErrorReported = false;  // the "cannot draw" line was printed since the last load
