@@ -57,6 +57,9 @@ ofTrueTypeFont* testApp::textFamilyFont(int family, bool outputSize) {
 }
 
 void testApp::setup() {
+    // The clip library starts up on a worker thread while the steps before the first clip run.
+    ofVideoPlayer::startLibraryInBackground();
+
     // 1. Output size and the shown-path prefix.
     outputWidth = 640;
     outputHeight = 480;
