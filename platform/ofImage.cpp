@@ -240,6 +240,7 @@ bool ofImage::loadImage(const std::string& fileName) {
         ofLog(OF_LOG_ERROR, "%s", picture.error.c_str());
         return false;
     }
+    if (picture.width <= 0 || picture.height <= 0 || picture.pixels.empty()) return true;  // loaded, and empty
     width = picture.width;
     height = picture.height;
     channels = picture.channels;
