@@ -145,16 +145,7 @@ bool testApp::buildNegative(const unsigned char* pixels, int w, int h, int chann
 }
 
 void testApp::widenToOpaqueRgba(const unsigned char* rgb, size_t count, unsigned char* rgba) {
-    size_t i = 0;
-    // Four bytes copied at once (the fourth is the next pixel's red), then alpha written over it.
-    for (; i + 1 < count; ++i) {
-        std::memcpy(rgba + 4 * i, rgb + 3 * i, 4);
-        rgba[4 * i + 3] = 255;
-    }
-    for (; i < count; ++i) {
-        std::memcpy(rgba + 4 * i, rgb + 3 * i, 3);
-        rgba[4 * i + 3] = 255;
-    }
+    ofWidenToOpaqueRgba(rgb, count, rgba);
 }
 
 std::vector<unsigned char> testApp::negativeUploadBytes;

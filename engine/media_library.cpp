@@ -47,6 +47,8 @@ void testApp::listImages() {
     images.reset();
     if (imageCount > 0) {
         images = std::make_unique<ofImage[]>(imageCount);
+        // All decode at once on worker threads; they are taken, and failures printed, in order.
+        for (int i = 0; i < imageCount; ++i) images[i].startLoading(imageDir.getPath(i));
         for (int i = 0; i < imageCount; ++i) images[i].loadImage(imageDir.getPath(i));
     }
     currentImage = 0;

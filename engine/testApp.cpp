@@ -57,6 +57,9 @@ ofTrueTypeFont* testApp::textFamilyFont(int family, bool outputSize) {
 }
 
 void testApp::setup() {
+    // The clip library starts up on a worker thread while the steps before the first clip run.
+    ofVideoPlayer::startLibraryInBackground();
+
     // 1. Output size and the shown-path prefix.
     outputWidth = 640;
     outputHeight = 480;
@@ -78,6 +81,10 @@ void testApp::setup() {
 
     // 4. Pictures of the image layer.
     listImages();
+
+    // The pictures and fonts of steps 14 and 18 start decoding on worker threads now, while
+    // the steps between wait for their clips; those steps take them in their own order.
+    startSetupLoads();
 
     // 5. Clip folders, and the clips of a randomly chosen one for the slots.
     listClipFolders();
@@ -185,58 +192,91 @@ void testApp::setup() {
     cameraMirrorImage.allocate(outputWidth, outputHeight);
 }
 
+namespace {
+// The interface pictures in the order set-up loads them.
+struct InterfacePicture {
+    ofImage testApp::*picture;  // where the picture goes
+    const char* file;           // its file in the data folder
+};
+const InterfacePicture interfacePictures[] = {
+    {&testApp::interface, "interface/interface.png"},
+    {&testApp::interfaceTR, "interface/interfaceTR.png"},
+    {&testApp::interfaceLayers, "interface/interfaceLayers.png"},
+    {&testApp::interfaceNeutralLayers, "interface/interfaceNeutralLayers.png"},
+    {&testApp::layerOutlineA, "interface/layerOutlineA.png"},
+    {&testApp::layerOutlineB, "interface/layerOutlineB.png"},
+    {&testApp::splashScreen, "interface/splashScreen.png"},
+    {&testApp::helpScreen_Port, "interface/helpScreen_Port.png"},
+    {&testApp::helpScreen_Eng, "interface/helpScreen_Eng.png"},
+    {&testApp::prefScreen_Port, "interface/prefScreen_Port.png"},
+    {&testApp::prefScreen_Eng, "interface/prefScreen_Eng.png"},
+    {&testApp::iconMain, "interface/iconMain.png"},
+    {&testApp::iconFolder, "interface/iconFolder.png"},
+    {&testApp::iconRandom, "interface/iconRandom.png"},
+    {&testApp::iconAudio, "interface/iconAudio.png"},
+    {&testApp::iconLightPaintOn, "interface/iconLightPaintOn.png"},
+    {&testApp::iconLightPaintOff, "interface/iconLightPaintOff.png"},
+    {&testApp::iconLightPaintFeedOn, "interface/iconLightPaintFeedOn.png"},
+    {&testApp::iconLightPaintFeedOff, "interface/iconLightPaintFeedOff.png"},
+    {&testApp::iconMirrorOn, "interface/iconMirrorOn.png"},
+    {&testApp::iconMirrorOff, "interface/iconMirrorOff.png"},
+    {&testApp::iconTramova, "interface/iconTramova.png"},
+    {&testApp::iconHelp, "interface/iconHelp.png"},
+    {&testApp::iconAudioFile, "interface/iconAudioFile.png"},
+    {&testApp::iconPageActive, "interface/iconPageActive.png"},
+    {&testApp::iconPageNotActive, "interface/iconPageNotActive.png"},
+    {&testApp::TRiconPlay, "interface/TRiconPlay.png"},
+};
+constexpr int picturesBeforeBrowserOrigin = 6;  // the browser origin is set after the sixth picture
+
+// The engine's fonts in the order set-up loads them, all with the full character set.
+struct EngineFont {
+    ofTrueTypeFont testApp::*font;  // where the font goes
+    const char* file;               // its file in the data folder
+    int size;                       // in points
+    bool antialiased;               // only the smallest is not
+};
+const EngineFont engineFonts[] = {
+    {&testApp::fontVerdana8, "verdana.ttf", 8, false},
+    {&testApp::fontVerdana11, "verdana.ttf", 11, true},
+    {&testApp::fontArial18, "arial.ttf", 18, true},
+    {&testApp::fontArial64, "arial.ttf", 64, true},
+    {&testApp::fontAriblk18, "ariblk.ttf", 18, true},
+    {&testApp::fontAriblk48, "ariblk.ttf", 48, true},
+    {&testApp::fontAriblk64, "ariblk.ttf", 64, true},
+    {&testApp::fontAriblk72, "ariblk.ttf", 72, true},
+    {&testApp::fontAsimov18, "asimov.ttf", 18, true},
+    {&testApp::fontAsimov64, "asimov.ttf", 64, true},
+    {&testApp::fontGoodtime18, "goodtime.ttf", 18, true},
+    {&testApp::fontGoodtime64, "goodtime.ttf", 64, true},
+    {&testApp::fontGreek18, "greek.ttf", 18, true},
+    {&testApp::fontGreek64, "greek.ttf", 64, true},
+    {&testApp::fontSteppes18, "steppes.ttf", 18, true},
+    {&testApp::fontSteppes64, "steppes.ttf", 64, true},
+    {&testApp::fontTimesbd18, "timesbd.ttf", 18, true},
+    {&testApp::fontTimesbd64, "timesbd.ttf", 64, true},
+};
+}  // namespace
+
+void testApp::startSetupLoads() {
+    for (const InterfacePicture& entry : interfacePictures) (this->*entry.picture).startLoading(entry.file);
+    for (const EngineFont& entry : engineFonts) (this->*entry.font).startLoading(entry.file, entry.size, entry.antialiased, true);
+}
+
 void testApp::loadInterfacePictures() {
-    interface.loadImage("interface/interface.png");
-    interfaceTR.loadImage("interface/interfaceTR.png");
-    interfaceLayers.loadImage("interface/interfaceLayers.png");
-    interfaceNeutralLayers.loadImage("interface/interfaceNeutralLayers.png");
-    layerOutlineA.loadImage("interface/layerOutlineA.png");
-    layerOutlineB.loadImage("interface/layerOutlineB.png");
-    browserOriginX = 10;
-    browserOriginY = 200;
-    splashScreen.loadImage("interface/splashScreen.png");
-    helpScreen_Port.loadImage("interface/helpScreen_Port.png");
-    helpScreen_Eng.loadImage("interface/helpScreen_Eng.png");
-    prefScreen_Port.loadImage("interface/prefScreen_Port.png");
-    prefScreen_Eng.loadImage("interface/prefScreen_Eng.png");
-    iconMain.loadImage("interface/iconMain.png");
-    iconFolder.loadImage("interface/iconFolder.png");
-    iconRandom.loadImage("interface/iconRandom.png");
-    iconAudio.loadImage("interface/iconAudio.png");
-    iconLightPaintOn.loadImage("interface/iconLightPaintOn.png");
-    iconLightPaintOff.loadImage("interface/iconLightPaintOff.png");
-    iconLightPaintFeedOn.loadImage("interface/iconLightPaintFeedOn.png");
-    iconLightPaintFeedOff.loadImage("interface/iconLightPaintFeedOff.png");
-    iconMirrorOn.loadImage("interface/iconMirrorOn.png");
-    iconMirrorOff.loadImage("interface/iconMirrorOff.png");
-    iconTramova.loadImage("interface/iconTramova.png");
-    iconHelp.loadImage("interface/iconHelp.png");
-    iconAudioFile.loadImage("interface/iconAudioFile.png");
-    iconPageActive.loadImage("interface/iconPageActive.png");
-    iconPageNotActive.loadImage("interface/iconPageNotActive.png");
-    TRiconPlay.loadImage("interface/TRiconPlay.png");
+    int loadedCount = 0;
+    for (const InterfacePicture& entry : interfacePictures) {
+        (this->*entry.picture).loadImage(entry.file);
+        if (++loadedCount == picturesBeforeBrowserOrigin) {
+            browserOriginX = 10;
+            browserOriginY = 200;
+        }
+    }
 }
 
 void testApp::loadFonts() {
-    // All with the full character set and without contours; only the first is not antialiased.
-    fontVerdana8.loadFont("verdana.ttf", 8, false, true, false);
-    fontVerdana11.loadFont("verdana.ttf", 11, true, true, false);
-    fontArial18.loadFont("arial.ttf", 18, true, true, false);
-    fontArial64.loadFont("arial.ttf", 64, true, true, false);
-    fontAriblk18.loadFont("ariblk.ttf", 18, true, true, false);
-    fontAriblk48.loadFont("ariblk.ttf", 48, true, true, false);
-    fontAriblk64.loadFont("ariblk.ttf", 64, true, true, false);
-    fontAriblk72.loadFont("ariblk.ttf", 72, true, true, false);
-    fontAsimov18.loadFont("asimov.ttf", 18, true, true, false);
-    fontAsimov64.loadFont("asimov.ttf", 64, true, true, false);
-    fontGoodtime18.loadFont("goodtime.ttf", 18, true, true, false);
-    fontGoodtime64.loadFont("goodtime.ttf", 64, true, true, false);
-    fontGreek18.loadFont("greek.ttf", 18, true, true, false);
-    fontGreek64.loadFont("greek.ttf", 64, true, true, false);
-    fontSteppes18.loadFont("steppes.ttf", 18, true, true, false);
-    fontSteppes64.loadFont("steppes.ttf", 64, true, true, false);
-    fontTimesbd18.loadFont("timesbd.ttf", 18, true, true, false);
-    fontTimesbd64.loadFont("timesbd.ttf", 64, true, true, false);
+    // Without contours.
+    for (const EngineFont& entry : engineFonts) (this->*entry.font).loadFont(entry.file, entry.size, entry.antialiased, true, false);
 }
 
 void testApp::update() {

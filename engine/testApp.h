@@ -114,6 +114,7 @@ public:
     void mouseReleased(int x, int y, int button) override;  // forwarded to the GUI with mouseX, mouseY, button 0
     void noOp();                  // empty; nothing calls it
     void nextTextFont();          // textFont + 1, 7 wraps to 1
+    void startSetupLoads();       // set-up, first: the pictures and fonts of steps 14 and 18 start decoding
     void loadInterfacePictures(); // set-up step 14: the 27 pictures (browser origin set between 6th and 7th)
     void loadFonts();             // set-up step 18: the 18 fonts of the font table
     void drawSplash();            // draw step 6: the splash over the control screen in frames 0..83

@@ -172,6 +172,9 @@ void ofxGuiContext::writeStyle() {
 }
 
 void ofxGuiContext::reloadFonts() {
+    // Both rasterise side by side on worker threads; each load then takes its own, in this order.
+    headFont.startLoading(headFontFile, headSize, true, true);
+    paramFont.startLoading(paramFontFile, paramSize, true, true);
     headFont.loadFont(headFontFile, headSize, true, true, false);
     paramFont.loadFont(paramFontFile, paramSize, true, true, false);
 }

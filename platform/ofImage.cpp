@@ -1,5 +1,6 @@
 #include "ofImage.h"
 
+#include "ofBackgroundWork.h"
 #include "ofSurface.h"
 #include "ofUtils.h"
 
@@ -33,8 +34,9 @@ GLenum glFormatForChannels(int channels) {
     return GL_RGB;
 }
 
-// Brings any FreeImage bitmap to 8-bit grey, 24-bit or 32-bit colour in a new bitmap that the
-// caller unloads (the input stays the caller's too); null when FreeImage cannot convert it.
+// Brings any FreeImage bitmap to 8-bit grey, 24-bit or 32-bit colour: the bitmap itself when it
+// is one already, else a new bitmap that the caller unloads as well; null when FreeImage cannot
+// convert it.
 FIBITMAP* toDisplayableBitmap(FIBITMAP* bitmap, int& channels) {
     FIBITMAP* standard = bitmap;
     if (FreeImage_GetImageType(bitmap) != FIT_BITMAP) {
@@ -46,13 +48,13 @@ FIBITMAP* toDisplayableBitmap(FIBITMAP* bitmap, int& channels) {
     FIBITMAP* result = nullptr;
     if (bpp == 8 && colourType == FIC_MINISBLACK && !FreeImage_IsTransparent(standard)) {
         channels = 1;
-        result = standard == bitmap ? FreeImage_Clone(standard) : standard;
+        result = standard;
     } else if (FreeImage_IsTransparent(standard) || bpp == 32) {
         channels = 4;
-        result = bpp == 32 ? (standard == bitmap ? FreeImage_Clone(standard) : standard) : FreeImage_ConvertTo32Bits(standard);
+        result = bpp == 32 ? standard : FreeImage_ConvertTo32Bits(standard);
     } else {
         channels = 3;
-        result = bpp == 24 ? (standard == bitmap ? FreeImage_Clone(standard) : standard) : FreeImage_ConvertTo24Bits(standard);
+        result = bpp == 24 ? standard : FreeImage_ConvertTo24Bits(standard);
     }
     if (standard != bitmap && standard != result) FreeImage_Unload(standard);
     return result;
@@ -162,45 +164,44 @@ void ofImage::setFromPixels(const unsigned char* source, int w, int h, int image
 
 unsigned char* ofImage::getPixels() { return pixels.empty() ? nullptr : pixels.data(); }
 
-bool ofImage::loadImage(const std::string& fileName) {
-    clear();
-    std::string path = ofToDataPath(fileName);
+ofDecodedPicture ofDecodePicture(const std::string& path) {
+    ofDecodedPicture picture;
     // A FIFO or a folder is refused before anything opens it: opening a FIFO waits for a writer.
     FREE_IMAGE_FORMAT format = ofIsReadableRegularFile(path) ? readableFormat(path) : FIF_UNKNOWN;
     if (format == FIF_UNKNOWN) {
-        ofLog(OF_LOG_ERROR, "ofImage: could not load image %s", path.c_str());
-        return false;
+        picture.error = "ofImage: could not load image " + path;
+        return picture;
     }
     std::string refusal;
     if (!ofPictureSizeWithinLimits(path, refusal)) {
-        ofLog(OF_LOG_ERROR, "ofImage: refused image %s: %s", path.c_str(), refusal.c_str());
-        return false;
+        picture.error = "ofImage: refused image " + path + ": " + refusal;
+        return picture;
     }
     FIBITMAP* loaded = FreeImage_Load(format, path.c_str(), 0);
     if (!loaded) {
-        ofLog(OF_LOG_ERROR, "ofImage: could not load image %s", path.c_str());
-        return false;
+        picture.error = "ofImage: could not load image " + path;
+        return picture;
     }
     // Formats whose header is not read beforehand are held to the same limits once decoded.
     if (!sizeWithinLimits(FreeImage_GetWidth(loaded), FreeImage_GetHeight(loaded), FreeImage_GetBPP(loaded), refusal)) {
         FreeImage_Unload(loaded);
-        ofLog(OF_LOG_ERROR, "ofImage: refused image %s: %s", path.c_str(), refusal.c_str());
-        return false;
+        picture.error = "ofImage: refused image " + path + ": " + refusal;
+        return picture;
     }
     int count = 0;
     FIBITMAP* bitmap = toDisplayableBitmap(loaded, count);
-    FreeImage_Unload(loaded);
+    if (bitmap != loaded) FreeImage_Unload(loaded);
     if (!bitmap) {
-        ofLog(OF_LOG_ERROR, "ofImage: could not convert image %s", path.c_str());
-        return false;
+        picture.error = "ofImage: could not convert image " + path;
+        return picture;
     }
     int w = (int)FreeImage_GetWidth(bitmap);
     int h = (int)FreeImage_GetHeight(bitmap);
-    allocate(w, h, typeForChannels(count));
+    picture.pixels.assign((size_t)w * h * count, 0);
     // FreeImage stores the bottom row first and colour as B, G, R (and A) in memory.
     for (int row = 0; row < h; ++row) {
         const BYTE* source = FreeImage_GetScanLine(bitmap, h - 1 - row);
-        unsigned char* dest = pixels.data() + (size_t)row * w * count;
+        unsigned char* dest = picture.pixels.data() + (size_t)row * w * count;
         for (int column = 0; column < w; ++column) {
             const BYTE* in = source + (size_t)column * count;
             unsigned char* out = dest + (size_t)column * count;
@@ -215,6 +216,37 @@ bool ofImage::loadImage(const std::string& fileName) {
         }
     }
     FreeImage_Unload(bitmap);
+    picture.width = w;
+    picture.height = h;
+    picture.channels = count;
+    return picture;
+}
+
+void ofImage::startLoading(const std::string& fileName) {
+    startedPath = ofToDataPath(fileName);
+    const std::string path = startedPath;
+    startedDecode = ofRunInBackground<ofDecodedPicture>([path] { return ofDecodePicture(path); });
+}
+
+bool ofImage::loadImage(const std::string& fileName) {
+    clear();
+    std::string path = ofToDataPath(fileName);
+    // A decode started for this file is taken; one started for another file is dropped.
+    const bool started = startedDecode.valid() && startedPath == path;
+    ofDecodedPicture picture = started ? startedDecode.get() : ofDecodePicture(path);
+    startedDecode = std::future<ofDecodedPicture>();
+    startedPath.clear();
+    if (!picture.error.empty()) {
+        ofLog(OF_LOG_ERROR, "%s", picture.error.c_str());
+        return false;
+    }
+    if (picture.width <= 0 || picture.height <= 0 || picture.pixels.empty()) return true;  // loaded, and empty
+    width = picture.width;
+    height = picture.height;
+    channels = picture.channels;
+    type = typeForChannels(channels);
+    pixels = std::move(picture.pixels);
+    textureDirty = true;
     return true;
 }
 
@@ -275,11 +307,26 @@ void ofImage::draw(float x, float y) { draw(x, y, (float)width, (float)height); 
 void ofImage::draw(float x, float y, float w, float h) {
     if (pixels.empty()) return;
     if (textureDirty || !tex.bAllocated()) {
+        // Colour pictures go up as opaque RGBA: the renderer keeps RGB textures as RGBA anyway,
+        // and takes its own layout as a plain copy where RGB is converted pixel by pixel.
+        const unsigned char* upload = pixels.data();
         GLenum format = glFormatForChannels(channels);
-        if (!tex.bAllocated() || tex.getWidth() != width || tex.getHeight() != height || tex.glFormat != (int)format) {
-            tex.allocate(width, height, (int)format);
+        static std::vector<unsigned char> widened;  // RGBA copy of an RGB picture on its way up (GL thread only)
+        if (channels == 3) {
+            widened.resize((size_t)width * height * 4);
+            ofWidenToOpaqueRgba(pixels.data(), (size_t)width * height, widened.data());
+            upload = widened.data();
+            format = GL_RGBA;
         }
-        tex.loadData(pixels.data(), width, height, (int)format);
+        if (!tex.bAllocated() || tex.getWidth() != width || tex.getHeight() != height || tex.glFormat != (int)format) {
+            tex.allocate(width, height, (int)format, upload);
+        } else {
+            tex.loadData(upload, width, height, (int)format);
+        }
+        if (channels == 3) {
+            widened.clear();
+            widened.shrink_to_fit();
+        }
         textureDirty = false;
     }
     tex.draw(x, y, w, h);

@@ -2,6 +2,7 @@
 // A picture in memory (rows top first, 1, 3 or 4 channels) with its texture.
 #include "ofConstants.h"
 #include "ofTexture.h"
+#include <future>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,18 @@ constexpr unsigned long long ofMaxPictureBytes = 256ull << 20;  // bytes of deco
 // that cannot be read passes: decoding then fails on its own.
 bool ofPictureSizeWithinLimits(const std::string& path, std::string& refusal);
 
+// A picture file decoded away from the GL thread: the pixels, or the console line of the failure.
+struct ofDecodedPicture {
+    std::vector<unsigned char> pixels;  // rows top to bottom, tightly packed
+    int width = 0;                      // in pixels
+    int height = 0;
+    int channels = 0;                   // 1, 3 or 4; 0 when the file gave no picture
+    std::string error;                  // the error line loadImage prints, empty on success
+};
+
+// Decodes the picture at the path (already a data path); touches neither OpenGL nor the console.
+ofDecodedPicture ofDecodePicture(const std::string& path);
+
 class ofImage {
 public:
     ofImage() = default;
@@ -23,6 +36,9 @@ public:
     ofImage& operator=(ofImage&&) = default;
     // png, jpg, bmp, gif; failure (also a picture past the size limits) leaves an empty image
     bool loadImage(const std::string& fileName);
+    // Starts decoding the file on a worker thread. The next loadImage of the same name waits
+    // for that decode and takes its pixels, or prints its error, instead of decoding again.
+    void startLoading(const std::string& fileName);
     bool saveImage(const std::string& fileName);   // format from the extension; false when the write failed
     void grabScreen(int x, int y, int w, int h);   // the last frame drawn when called outside draw
     void allocate(int w, int h, int type);
@@ -43,4 +59,6 @@ public:
     int type = OF_IMAGE_UNDEFINED;      // ofImageType of the pixels
     ofTexture tex;                      // the pixels on the GPU, uploaded when they change
     bool textureDirty = false;          // the pixels changed since the last upload
+    std::string startedPath;            // data path whose decode startLoading queued, empty when none
+    std::future<ofDecodedPicture> startedDecode;  // that decode's result
 };

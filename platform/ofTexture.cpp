@@ -3,6 +3,7 @@
 #include "ofSurface.h"
 
 #include <GL/glx.h>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,19 @@ int bytesPerPixel(GLenum pixelFormat) {
 // Textures outlive the window at process exit: GL is only called while a context exists.
 bool contextAlive() { return glXGetCurrentContext() != nullptr; }
 }  // namespace
+
+void ofWidenToOpaqueRgba(const unsigned char* rgb, size_t count, unsigned char* rgba) {
+    size_t i = 0;
+    // Four bytes copied at once (the fourth is the next pixel's red), then alpha written over it.
+    for (; i + 1 < count; ++i) {
+        std::memcpy(rgba + 4 * i, rgb + 3 * i, 4);
+        rgba[4 * i + 3] = 255;
+    }
+    for (; i < count; ++i) {
+        std::memcpy(rgba + 4 * i, rgb + 3 * i, 3);
+        rgba[4 * i + 3] = 255;
+    }
+}
 
 ofTexture::~ofTexture() { clear(); }
 
@@ -60,7 +74,9 @@ void ofTexture::clear() {
     flipVertically = false;
 }
 
-void ofTexture::allocate(int w, int h, int glInternalFormat) {
+void ofTexture::allocate(int w, int h, int glInternalFormat) { allocate(w, h, glInternalFormat, nullptr); }
+
+void ofTexture::allocate(int w, int h, int glInternalFormat, const unsigned char* pixels) {
     clear();
     if (w <= 0 || h <= 0 || !contextAlive()) return;
     GLuint name = 0;
@@ -77,12 +93,14 @@ void ofTexture::allocate(int w, int h, int glInternalFormat) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // Start black rather than with whatever the driver leaves in new storage.
-    std::vector<unsigned char> black((size_t)w * h * bytesPerPixel(pixelFormat), 0);
+    // Without pixels, start black rather than with whatever the driver leaves in new storage.
+    std::vector<unsigned char> black;
+    if (!pixels) black.assign((size_t)w * h * bytesPerPixel(pixelFormat), 0);
     GLint oldUnpack = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &oldUnpack);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, (GLint)pixelFormat, w, h, 0, pixelFormat, GL_UNSIGNED_BYTE, black.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, (GLint)pixelFormat, w, h, 0, pixelFormat, GL_UNSIGNED_BYTE,
+                 pixels ? pixels : black.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, oldUnpack);
     glBindTexture(GL_TEXTURE_2D, (GLuint)oldBinding);
     contentWidth = (float)w;

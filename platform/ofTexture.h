@@ -1,6 +1,11 @@
 #pragma once
 // A GL texture of any size (non-power-of-two), drawn the right way up and tinted by the colour.
 #include "ofConstants.h"
+#include <cstddef>
+
+// Writes count RGB pixels as RGBA with alpha 255: the software renderer stores RGB textures as
+// RGBA and uploads its own layout as a plain copy, where RGB bytes are converted pixel by pixel.
+void ofWidenToOpaqueRgba(const unsigned char* rgb, size_t count, unsigned char* rgba);
 
 class ofTexture {
 public:
@@ -11,6 +16,9 @@ public:
     ofTexture(ofTexture&& other) noexcept;             // takes the GL texture over
     ofTexture& operator=(ofTexture&& other) noexcept;
     void allocate(int w, int h, int glInternalFormat);            // GL_RGB, GL_RGBA or GL_LUMINANCE
+    // Allocates w x h and fills it with the pixels (tightly packed rows, top first, in the
+    // format's layout) in one upload, where allocate and loadData upload black and then them.
+    void allocate(int w, int h, int glInternalFormat, const unsigned char* pixels);
     void clear();
     void loadData(const unsigned char* data, int w, int h, int glDataType);  // tightly packed rows, top first
     void loadScreenData(int x, int y, int w, int h);                // framebuffer rectangle, top-left coordinates

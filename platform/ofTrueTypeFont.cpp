@@ -1,5 +1,6 @@
 #include "ofTrueTypeFont.h"
 
+#include "ofBackgroundWork.h"
 #include "ofUtils.h"
 
 #include <GL/glx.h>
@@ -10,15 +11,22 @@
 #include <utility>
 
 namespace {
-// The one FreeType library of the process, opened on first use.
-FT_Library freeTypeLibrary() {
-    static FT_Library library = nullptr;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
+// A FreeType library of the calling thread, opened on first use: a library and its faces
+// serve one thread at a time, and fonts are also rasterised on worker threads.
+class ThreadFreeType {
+public:
+    ThreadFreeType() {
         if (FT_Init_FreeType(&library) != 0) library = nullptr;
     }
-    return library;
+    ~ThreadFreeType() {
+        if (library) FT_Done_FreeType(library);
+    }
+    FT_Library library = nullptr;  // null when FreeType could not start
+};
+
+FT_Library freeTypeLibrary() {
+    thread_local ThreadFreeType freeType;
+    return freeType.library;
 }
 
 constexpr int firstGlyphByte = 33;   // bytes below are controls and the blank
@@ -71,6 +79,8 @@ ofTrueTypeFont& ofTrueTypeFont::operator=(ofTrueTypeFont&& other) noexcept {
     fileName = std::move(other.fileName);
     atlasTexture = other.atlasTexture;
     drawErrorReported = other.drawErrorReported;
+    startedKey = std::move(other.startedKey);
+    startedBuild = std::move(other.startedBuild);
     other.atlasTexture = 0;
     other.loaded = false;
     other.glyphs.clear();
@@ -85,41 +95,58 @@ void ofTrueTypeFont::releaseAtlas() {
     atlasTexture = 0;
 }
 
-void ofTrueTypeFont::loadFont(const std::string& name, int size, bool antialiased, bool fullCharacterSet, bool makeContours) {
-    (void)makeContours;  // outlines are never asked of the font
-    releaseAtlas();
-    glyphs.assign(256, Glyph());
-    atlasPixels.clear();
-    atlasWidth = atlasHeight = 0;
-    loaded = false;
-    fileName = name;
-    fontSize = size;
-    lineHeight = 0;
-    spaceAdvance = 0;
-    drawErrorReported = false;
-    std::string path = ofToDataPath(name);
+// A font rasterised and packed away from the GL thread, with the console lines of its load.
+struct ofBuiltFont {
+    std::vector<ofTrueTypeFont::Glyph> glyphs = std::vector<ofTrueTypeFont::Glyph>(256);  // by byte value
+    std::vector<unsigned char> atlasPixels;  // coverage atlas, one byte a pixel
+    int atlasWidth = 0, atlasHeight = 0;     // atlas size in pixels
+    bool loaded = false;                     // glyphs are available
+    int fontSize = 0;                        // size as built
+    float lineHeight = 0;                    // distance between baselines
+    float spaceAdvance = 0;                  // advance of a blank
+    std::vector<std::pair<int, std::string>> logLines;  // level and text of each line to print, in order
+};
+
+namespace {
+// The key under which a started build is found again: the path, the size and the options.
+std::string buildKey(const std::string& path, int size, bool antialiased, bool fullCharacterSet) {
+    return path + '\n' + std::to_string(size) + (antialiased ? "a" : "m") + (fullCharacterSet ? "f" : "b");
+}
+
+// Rasterises the font file at the path (already a data path); touches neither OpenGL nor the console.
+std::shared_ptr<ofBuiltFont> buildFont(const std::string& path, int size, bool antialiased, bool fullCharacterSet) {
+    auto built = std::make_shared<ofBuiltFont>();
+    ofBuiltFont& font = *built;
+    std::vector<ofTrueTypeFont::Glyph>& glyphs = font.glyphs;
+    font.fontSize = size;
+    auto say = [&font](int level, const std::string& text) { font.logLines.emplace_back(level, text); };
     if (size <= 0) {
-        ofLog(OF_LOG_ERROR, "ofTrueTypeFont: cannot load %s at size %d", path.c_str(), size);
-        return;
+        say(OF_LOG_ERROR, "ofTrueTypeFont: cannot load " + path + " at size " + std::to_string(size));
+        return built;
     }
-    if (size > maxFontSize) {
-        ofLog(OF_LOG_WARNING, "ofTrueTypeFont: %s asked at size %d, built at %d, the largest size", path.c_str(), size,
-              maxFontSize);
-        size = fontSize = maxFontSize;
+    if (size > ofTrueTypeFont::maxFontSize) {
+        say(OF_LOG_WARNING, "ofTrueTypeFont: " + path + " asked at size " + std::to_string(size) + ", built at " +
+                                std::to_string(ofTrueTypeFont::maxFontSize) + ", the largest size");
+        size = font.fontSize = ofTrueTypeFont::maxFontSize;
     }
     FT_Library library = freeTypeLibrary();
     FT_Face face = nullptr;
     // A FIFO would keep FreeType waiting for a writer: only regular files are opened.
     if (!library || !ofIsReadableRegularFile(path) || FT_New_Face(library, path.c_str(), 0, &face) != 0) {
-        ofLog(OF_LOG_ERROR, "ofTrueTypeFont: cannot load font file %s", path.c_str());
-        return;
+        say(OF_LOG_ERROR, "ofTrueTypeFont: cannot load font file " + path);
+        return built;
     }
     // One point is one pixel.
     if (FT_Set_Pixel_Sizes(face, 0, (FT_UInt)size) != 0) {
-        ofLog(OF_LOG_ERROR, "ofTrueTypeFont: %s has no size %d", path.c_str(), size);
+        say(OF_LOG_ERROR, "ofTrueTypeFont: " + path + " has no size " + std::to_string(size));
         FT_Done_Face(face);
-        return;
+        return built;
     }
+    float& lineHeight = font.lineHeight;
+    float& spaceAdvance = font.spaceAdvance;
+    int& atlasWidth = font.atlasWidth;
+    int& atlasHeight = font.atlasHeight;
+    std::vector<unsigned char>& atlasPixels = font.atlasPixels;
     lineHeight = (float)face->size->metrics.height / 64.0f;
     if (FT_Load_Char(face, ' ', FT_LOAD_DEFAULT) == 0) spaceAdvance = (float)face->glyph->advance.x / 64.0f;
     if (spaceAdvance <= 0) spaceAdvance = (float)size / 3.0f;
@@ -132,7 +159,7 @@ void ofTrueTypeFont::loadFont(const std::string& name, int size, bool antialiase
         if (FT_Get_Char_Index(face, (FT_ULong)byte) == 0) continue;
         if (FT_Load_Char(face, (FT_ULong)byte, loadFlags) != 0) continue;
         FT_GlyphSlot slot = face->glyph;
-        Glyph& glyph = glyphs[byte];
+        ofTrueTypeFont::Glyph& glyph = glyphs[byte];
         glyph.present = true;
         glyph.advance = (float)slot->advance.x / 64.0f;
         glyph.left = (float)slot->bitmap_left;
@@ -165,16 +192,15 @@ void ofTrueTypeFont::loadFont(const std::string& name, int size, bool antialiase
         if (bitmap.height > rowHeight) rowHeight = bitmap.height;
     }
     atlasHeight = penY + rowHeight + atlasPadding;
-    atlasPixels.assign((size_t)atlasWidth * atlasHeight * 2, 0);
-    for (size_t i = 0; i < atlasPixels.size(); i += 2) atlasPixels[i] = 255;
+    atlasPixels.assign((size_t)atlasWidth * atlasHeight, 0);
     for (int byte = firstGlyphByte; byte <= 255; ++byte) {
-        Glyph& glyph = glyphs[byte];
+        ofTrueTypeFont::Glyph& glyph = glyphs[byte];
         if (!glyph.present) continue;
         const GlyphBitmap& bitmap = bitmaps[byte];
         for (int row = 0; row < bitmap.height; ++row) {
             for (int column = 0; column < bitmap.width; ++column) {
-                size_t at = ((size_t)(placeY[byte] + row) * atlasWidth + placeX[byte] + column) * 2;
-                atlasPixels[at + 1] = bitmap.coverage[(size_t)row * bitmap.width + column];
+                size_t at = (size_t)(placeY[byte] + row) * atlasWidth + placeX[byte] + column;
+                atlasPixels[at] = bitmap.coverage[(size_t)row * bitmap.width + column];
             }
         }
         glyph.u0 = (float)placeX[byte] / (float)atlasWidth;
@@ -182,8 +208,40 @@ void ofTrueTypeFont::loadFont(const std::string& name, int size, bool antialiase
         glyph.u1 = (float)(placeX[byte] + bitmap.width) / (float)atlasWidth;
         glyph.v1 = (float)(placeY[byte] + bitmap.height) / (float)atlasHeight;
     }
-    loaded = true;
-    uploadAtlas();
+    font.loaded = true;
+    return built;
+}
+}  // namespace
+
+void ofTrueTypeFont::startLoading(const std::string& name, int size, bool antialiased, bool fullCharacterSet) {
+    const std::string path = ofToDataPath(name);
+    startedKey = buildKey(path, size, antialiased, fullCharacterSet);
+    startedBuild = ofRunInBackground<std::shared_ptr<ofBuiltFont>>(
+        [path, size, antialiased, fullCharacterSet] { return buildFont(path, size, antialiased, fullCharacterSet); });
+}
+
+void ofTrueTypeFont::loadFont(const std::string& name, int size, bool antialiased, bool fullCharacterSet, bool makeContours) {
+    (void)makeContours;  // outlines are never asked of the font
+    releaseAtlas();
+    fileName = name;
+    drawErrorReported = false;
+    const std::string path = ofToDataPath(name);
+    // A build started for this font is taken; one started for another is dropped.
+    const std::string key = buildKey(path, size, antialiased, fullCharacterSet);
+    const bool started = startedBuild.valid() && startedKey == key;
+    std::shared_ptr<ofBuiltFont> built = started ? startedBuild.get() : buildFont(path, size, antialiased, fullCharacterSet);
+    startedBuild = std::future<std::shared_ptr<ofBuiltFont>>();
+    startedKey.clear();
+    for (const auto& line : built->logLines) ofLog(line.first, "%s", line.second.c_str());
+    glyphs = std::move(built->glyphs);
+    atlasPixels = std::move(built->atlasPixels);
+    atlasWidth = built->atlasWidth;
+    atlasHeight = built->atlasHeight;
+    loaded = built->loaded;
+    fontSize = built->fontSize;
+    lineHeight = built->lineHeight;
+    spaceAdvance = built->spaceAdvance;
+    if (loaded) uploadAtlas();
 }
 
 bool ofTrueTypeFont::uploadAtlas() const {
@@ -200,8 +258,9 @@ bool ofTrueTypeFont::uploadAtlas() const {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, atlasWidth, atlasHeight, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
-                 atlasPixels.data());
+    // Coverage only: modulated by the current colour, an alpha texture gives the colour itself
+    // with the coverage as alpha, and goes up as a plain copy.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, atlasWidth, atlasHeight, 0, GL_ALPHA, GL_UNSIGNED_BYTE, atlasPixels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, oldUnpack);
     glBindTexture(GL_TEXTURE_2D, (GLuint)oldBinding);
     atlasTexture = name;

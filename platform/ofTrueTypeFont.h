@@ -1,8 +1,12 @@
 #pragma once
 // A TrueType font rasterised into one atlas texture, one glyph per byte 33..255.
 #include "ofConstants.h"
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
+
+struct ofBuiltFont;
 
 class ofTrueTypeFont {
 public:
@@ -17,6 +21,10 @@ public:
     // size in points (pixel size = point size); a size <= 0 or an unreadable file leaves no glyphs;
     // a size past maxFontSize is built at maxFontSize, with a warning.
     void loadFont(const std::string& fileName, int size, bool antialiased = true, bool fullCharacterSet = true, bool makeContours = false);
+    // Starts rasterising the font on a worker thread. The next loadFont with the same name,
+    // size and options waits for it and takes its glyphs and its console lines instead of
+    // rasterising again; the atlas is still uploaded by loadFont, on the GL thread.
+    void startLoading(const std::string& fileName, int size, bool antialiased = true, bool fullCharacterSet = true);
     bool isLoaded() const { return loaded; }
     float stringWidth(const std::string& text) const;   // bounding-box width; 0 without glyphs
     float stringHeight(const std::string& text) const;
@@ -38,10 +46,12 @@ public:
     float lineHeight = 0;         // distance between baselines
     float spaceAdvance = 0;       // advance of a blank (and of bytes without a glyph)
     std::string fileName;         // the name it was loaded from
-    mutable std::vector<unsigned char> atlasPixels;  // luminance-alpha atlas, released once uploaded
+    mutable std::vector<unsigned char> atlasPixels;  // coverage atlas (one byte a pixel), released once uploaded
     int atlasWidth = 0;           // atlas size in pixels
     int atlasHeight = 0;
     mutable bool drawErrorReported = false;  // the "cannot draw" line was printed since the last load
+    std::string startedKey;       // path, size and options of the build startLoading queued, empty when none
+    std::future<std::shared_ptr<ofBuiltFont>> startedBuild;  // that build's result
 
 private:
     void releaseAtlas();

@@ -1,6 +1,7 @@
 #include "ofVideoPlayer.h"
 
 #include "gst_support.h"
+#include "ofBackgroundWork.h"
 #include "ofUtils.h"
 
 #include <gst/app/gstappsink.h>
@@ -597,6 +598,10 @@ int ofVideoPlayer::getWidth() const {
 int ofVideoPlayer::getHeight() const {
     if (!const_cast<ofVideoPlayer*>(this)->ready()) return 0;
     return impl->height;
+}
+
+void ofVideoPlayer::startLibraryInBackground() {
+    ofQueueBackgroundJob([] { gstsupport::ensureInit(); });
 }
 
 void ofVideoPlayer::setOpenWorkers(int workers) {

@@ -48,6 +48,9 @@ public:
     // How many clips may be opening on workers at once, for tests: 0 holds every open in the
     // queue, a negative number restores the normal count. Returns once the pool has shrunk.
     static void setOpenWorkers(int workers);
+    // Starts the clip library's one-time set-up on a worker thread: the first loadMovie then
+    // finds it done, or waits for it to finish, instead of doing it itself.
+    static void startLibraryInBackground();
     // Opens queued and not yet taken up by a worker, for tests.
     static int queuedOpens();
 

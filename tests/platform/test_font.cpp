@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -219,6 +220,101 @@ TEST(Font, UnloadedFontIsSafeToUseWithoutLoading) {
     testing::internal::CaptureStdout();
     never.drawString("abc", 0, 0);
     EXPECT_EQ(countLines(testing::internal::GetCapturedStdout(), "OF_ERROR: "), 1);
+}
+
+namespace {
+// Everything a load leaves in the font, apart from the atlas texture.
+void expectSameFont(const ofTrueTypeFont& got, const ofTrueTypeFont& expected, const std::string& label) {
+    EXPECT_EQ(got.isLoaded(), expected.isLoaded()) << label;
+    EXPECT_EQ(got.fontSize, expected.fontSize) << label;
+    EXPECT_EQ(got.lineHeight, expected.lineHeight) << label;
+    EXPECT_EQ(got.spaceAdvance, expected.spaceAdvance) << label;
+    EXPECT_EQ(got.atlasWidth, expected.atlasWidth) << label;
+    EXPECT_EQ(got.atlasHeight, expected.atlasHeight) << label;
+    EXPECT_EQ(got.atlasPixels, expected.atlasPixels) << label;
+    ASSERT_EQ(got.glyphs.size(), expected.glyphs.size()) << label;
+    for (size_t byte = 0; byte < got.glyphs.size(); ++byte) {
+        const ofTrueTypeFont::Glyph& a = got.glyphs[byte];
+        const ofTrueTypeFont::Glyph& b = expected.glyphs[byte];
+        const bool same = a.present == b.present && a.advance == b.advance && a.left == b.left && a.top == b.top &&
+                          a.width == b.width && a.height == b.height && a.u0 == b.u0 && a.v0 == b.v0 && a.u1 == b.u1 &&
+                          a.v1 == b.v1;
+        EXPECT_TRUE(same) << label << ", byte " << byte;
+    }
+}
+}  // namespace
+
+// Fonts whose rasterising was started beforehand on worker threads, then loaded in order, end
+// up as loading them one by one does: the same glyphs, sizes and lines printed, in the same order,
+// each bad file or size among the good ones failing on its own.
+TEST(Font, FontsStartedTogetherLoadAsLoadedOneByOne) {
+    char pattern[] = "/tmp/ondaluz_startfont_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    ASSERT_TRUE(boundedload::makeFifo(folder + "/fifo.ttf"));
+    ASSERT_EQ(std::system(("printf 'not a font' > '" + folder + "/text.ttf'").c_str()), 0);
+    struct Case {
+        std::string file;
+        int size;
+        bool antialiased;
+        bool fullCharacterSet;
+    };
+    const Case cases[] = {
+        {sansFile, 8, false, true},  {folder + "/text.ttf", 18, true, true}, {sansFile, 11, true, true},
+        {sansFile, 64, true, true},  {"/no/such/font.ttf", 18, true, true},  {sansFile, 600, true, true},
+        {sansFile, 0, true, true},   {folder + "/fifo.ttf", 12, true, true}, {sansFile, 18, true, false},
+        {sansFile, 72, true, true},
+    };
+    const size_t count = std::size(cases);
+    std::vector<ofTrueTypeFont> alone(count), together(count);
+    std::string aloneOutput, togetherOutput;
+    ASSERT_TRUE(boundedload::returnsWithin(folder + "/fifo.ttf", 20.0, [&] {
+        testing::internal::CaptureStdout();
+        for (size_t i = 0; i < count; ++i) {
+            alone[i].loadFont(cases[i].file, cases[i].size, cases[i].antialiased, cases[i].fullCharacterSet, false);
+        }
+        aloneOutput = testing::internal::GetCapturedStdout();
+        testing::internal::CaptureStdout();
+        for (size_t i = 0; i < count; ++i) {
+            together[i].startLoading(cases[i].file, cases[i].size, cases[i].antialiased, cases[i].fullCharacterSet);
+        }
+        for (size_t i = 0; i < count; ++i) {
+            together[i].loadFont(cases[i].file, cases[i].size, cases[i].antialiased, cases[i].fullCharacterSet, false);
+        }
+        togetherOutput = testing::internal::GetCapturedStdout();
+    }));
+    std::system(("rm -rf '" + folder + "'").c_str());
+    EXPECT_EQ(countLines(aloneOutput, "OF_ERROR: "), 4) << aloneOutput;
+    EXPECT_EQ(countLines(aloneOutput, "OF_WARNING: "), 1) << aloneOutput;
+    EXPECT_EQ(togetherOutput, aloneOutput);
+    for (size_t i = 0; i < count; ++i) {
+        expectSameFont(together[i], alone[i], cases[i].file + " at " + std::to_string(cases[i].size));
+        EXPECT_EQ(together[i].fileName, cases[i].file);
+    }
+    EXPECT_TRUE(alone[0].isLoaded() && alone[3].isLoaded() && alone[5].isLoaded() && alone[8].isLoaded());
+}
+
+// A build started with another file, size or set of options is dropped: the load builds its own.
+TEST(Font, LoadTakesOnlyTheBuildStartedForItsOwnFileSizeAndOptions) {
+    ofTrueTypeFont reference;
+    reference.loadFont(sansFile, 20, true, true, false);
+    ASSERT_TRUE(reference.isLoaded());
+    struct Started {
+        const char* file;
+        int size;
+        bool antialiased;
+        bool fullCharacterSet;
+    };
+    const Started others[] = {
+        {sansFile, 12, true, true}, {sansFile, 20, false, true}, {sansFile, 20, true, false}, {"/no/such/font.ttf", 20, true, true}};
+    for (const Started& other : others) {
+        ofTrueTypeFont font;
+        font.startLoading(other.file, other.size, other.antialiased, other.fullCharacterSet);
+        testing::internal::CaptureStdout();
+        font.loadFont(sansFile, 20, true, true, false);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        expectSameFont(font, reference, std::string(other.file) + " at " + std::to_string(other.size));
+    }
 }
 
 class FontDrawing : public ::testing::Test {

@@ -384,6 +384,86 @@ TEST(Image, PicturesWithinTheLimitsStillLoad) {
     EXPECT_FALSE(ofPictureSizeWithinLimits(scratch.file("over.gif"), refusal));
 }
 
+// Decodes started beforehand on worker threads, then loaded in order, end up as loading the
+// files one by one does: the same pictures, and the same error lines in the same order, each bad
+// file among the good ones failing on its own.
+TEST(Image, PicturesStartedTogetherLoadAsLoadedOneByOne) {
+    ScratchFolder scratch;
+    std::vector<unsigned char> gradient(64 * 48 * 4);
+    for (size_t i = 0; i < gradient.size(); ++i) gradient[i] = (unsigned char)(i * 7);
+    ofImage source;
+    source.setFromPixels(gradient.data(), 64, 48, OF_IMAGE_COLOR_ALPHA);
+    ASSERT_TRUE(source.saveImage(scratch.file("alpha.png")));
+    ASSERT_TRUE(source.saveImage(scratch.file("colour.jpg")));
+    source.setFromPixels(gradient.data(), 48, 32, OF_IMAGE_COLOR);
+    ASSERT_TRUE(source.saveImage(scratch.file("colour.bmp")));
+    source.setFromPixels(gradient.data(), 40, 30, OF_IMAGE_GRAYSCALE);
+    ASSERT_TRUE(source.saveImage(scratch.file("grey.png")));
+    writePpm(scratch.file("six.ppm"), 3, 2, sixPixels);
+    ASSERT_TRUE(mediafix::writeBytes(scratch.file("dot.gif"), forgedGif(1, 1, 1, 1)));
+    ASSERT_TRUE(mediafix::writeBytes(scratch.file("huge.bmp"), forgedBmp(10799, 10799, 32)));
+    ASSERT_TRUE(mediafix::writeBytes(scratch.file("huge.wbmp"), wbmp(16385, 1)));
+    std::ofstream(scratch.file("broken.png")) << "not a picture at all";
+    ASSERT_TRUE(boundedload::makeFifo(scratch.file("fifo.png")));
+    const char* const names[] = {"alpha.png", "broken.png", "colour.jpg", "missing.png", "colour.bmp", "huge.bmp",
+                                 "grey.png",  "fifo.png",   "six.ppm",    "huge.wbmp",   "dot.gif"};
+    const size_t count = std::size(names);
+
+    std::vector<ofImage> alone(count), together(count);
+    std::vector<bool> aloneLoaded(count), togetherLoaded(count);
+    std::string aloneOutput, togetherOutput;
+    ASSERT_TRUE(boundedload::returnsWithin(scratch.file("fifo.png"), 10.0, [&] {
+        aloneOutput = mediafix::capturedStdout([&] {
+            for (size_t i = 0; i < count; ++i) aloneLoaded[i] = alone[i].loadImage(scratch.file(names[i]));
+        });
+        togetherOutput = mediafix::capturedStdout([&] {
+            for (size_t i = 0; i < count; ++i) together[i].startLoading(scratch.file(names[i]));
+            for (size_t i = 0; i < count; ++i) togetherLoaded[i] = together[i].loadImage(scratch.file(names[i]));
+        });
+    }));
+    EXPECT_EQ(countOf(aloneOutput, "OF_ERROR: "), 5) << aloneOutput;
+    EXPECT_EQ(togetherOutput, aloneOutput);
+    for (size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(togetherLoaded[i], aloneLoaded[i]) << names[i];
+        EXPECT_EQ(together[i].getWidth(), alone[i].getWidth()) << names[i];
+        EXPECT_EQ(together[i].getHeight(), alone[i].getHeight()) << names[i];
+        EXPECT_EQ(together[i].getChannels(), alone[i].getChannels()) << names[i];
+        EXPECT_EQ(together[i].type, alone[i].type) << names[i];
+        EXPECT_EQ(together[i].pixels, alone[i].pixels) << names[i];
+    }
+    EXPECT_TRUE(aloneLoaded[0] && aloneLoaded[2] && aloneLoaded[4] && aloneLoaded[6] && aloneLoaded[8] && aloneLoaded[10]);
+}
+
+// The load takes what its started decode read; a decode started for another name is dropped,
+// and one moved along with its picture is still taken.
+TEST(Image, LoadTakesTheDecodeStartedForItsOwnFile) {
+    ScratchFolder scratch;
+    writePpm(scratch.file("first.ppm"), 3, 2, sixPixels);
+    writePpm(scratch.file("second.ppm"), 1, 1, {9, 8, 7});
+
+    ofImage started;
+    started.startLoading(scratch.file("first.ppm"));
+    ofImage moved(std::move(started));
+    writePpm(scratch.file("first.ppm"), 1, 1, {1, 2, 3});  // read already, or being read
+    // Started for first.ppm, loaded as second.ppm: second.ppm's pixels.
+    ofImage other;
+    other.startLoading(scratch.file("first.ppm"));
+    ASSERT_TRUE(other.loadImage(scratch.file("second.ppm")));
+    EXPECT_EQ(other.pixels, (std::vector<unsigned char>{9, 8, 7}));
+    // Nothing is left started: first.ppm is decoded now, as it stands.
+    ASSERT_TRUE(other.loadImage(scratch.file("first.ppm")));
+    EXPECT_EQ(other.pixels, (std::vector<unsigned char>{1, 2, 3}));
+
+    // The moved picture's started decode may have read the file before or after it changed:
+    // either way it is a whole picture of one of them, and a later load decodes afresh.
+    ASSERT_TRUE(moved.loadImage(scratch.file("first.ppm")));
+    EXPECT_TRUE(moved.pixels == sixPixels || moved.pixels == (std::vector<unsigned char>{1, 2, 3}));
+    ASSERT_EQ(std::remove(scratch.file("first.ppm").c_str()), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(moved.loadImage(scratch.file("first.ppm")));
+    testing::internal::GetCapturedStdout();
+}
+
 class ImageDrawing : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -121,6 +121,61 @@ TEST_F(Texture, UploadLargerThanTheAllocationGrowsTheTexture) {
     EXPECT_TRUE(gltest::isNear(gltest::readPixel(75, 55), 255, 0, 0)) << gltest::readPixel(75, 55);
 }
 
+// Allocated with its pixels, a texture of each format draws them in one upload, odd widths
+// unsheared; allocated without, it starts black.
+TEST_F(Texture, AllocatedWithPixelsDrawsThemAndWithoutStartsBlack) {
+    const int w = 5, h = 3;
+    struct Format {
+        int glFormat;
+        int channels;
+    };
+    for (const Format format : {Format{GL_RGB, 3}, Format{GL_RGBA, 4}, Format{GL_LUMINANCE, 1}}) {
+        std::vector<unsigned char> pixels((size_t)w * h * format.channels, 255);
+        for (int row = 0; row < h; ++row) {
+            for (int column = 0; column < w; ++column) {
+                unsigned char* p = &pixels[((size_t)row * w + column) * format.channels];
+                p[0] = (unsigned char)(column * 50 + row * 10);
+                if (format.channels >= 3) p[1] = (unsigned char)(row * 100);
+            }
+        }
+        gltest::beginDirectFrame(0, 0, 255);
+        ofTexture filled, empty;
+        filled.allocate(w, h, format.glFormat, pixels.data());
+        empty.allocate(w, h, format.glFormat);
+        EXPECT_EQ(filled.glFormat, format.glFormat);
+        filled.draw(100, 100, w * 10, h * 10);
+        empty.draw(300, 100, w * 10, h * 10);
+        for (int row = 0; row < h; ++row) {
+            for (int column = 0; column < w; ++column) {
+                const int red = column * 50 + row * 10;
+                const int green = format.channels >= 3 ? row * 100 : red;
+                const int blue = format.channels >= 3 ? 255 : red;
+                gltest::Pixel p = gltest::readPixel(100 + column * 10 + 5, 100 + row * 10 + 5);
+                EXPECT_TRUE(gltest::isNear(p, red, green, blue, 8)) << format.glFormat << " at " << column << ", " << row << ": " << p;
+                gltest::Pixel black = gltest::readPixel(300 + column * 10 + 5, 100 + row * 10 + 5);
+                EXPECT_TRUE(gltest::isNear(black, 0, 0, 0)) << format.glFormat << " at " << column << ", " << row << ": " << black;
+            }
+        }
+    }
+}
+
+// RGB pixels widened for the renderer keep their colours and are opaque, whatever their count.
+TEST(TextureWidening, RgbBecomesOpaqueRgbaForAnyCount) {
+    for (size_t count : {size_t(0), size_t(1), size_t(2), size_t(7)}) {
+        std::vector<unsigned char> rgb(count * 3);
+        for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = (unsigned char)(i * 37 + 1);
+        std::vector<unsigned char> rgba(count * 4 + 4, 7);  // one pixel more, which stays as it was
+        ofWidenToOpaqueRgba(rgb.data(), count, rgba.data());
+        for (size_t i = 0; i < count; ++i) {
+            EXPECT_EQ(rgba[4 * i], rgb[3 * i]) << count;
+            EXPECT_EQ(rgba[4 * i + 1], rgb[3 * i + 1]) << count;
+            EXPECT_EQ(rgba[4 * i + 2], rgb[3 * i + 2]) << count;
+            EXPECT_EQ(rgba[4 * i + 3], 255) << count;
+        }
+        EXPECT_EQ(std::vector<unsigned char>(rgba.end() - 4, rgba.end()), std::vector<unsigned char>(4, 7)) << count;
+    }
+}
+
 TEST_F(Texture, UnallocatedTextureDrawsNothing) {
     ofTexture texture;
     texture.draw(0, 0, 100, 100);
