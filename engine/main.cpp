@@ -1,4 +1,5 @@
 // The program's entry: the 2048 x 768 surface in game mode, the one application object, the runner.
+#include "ofMemory.h"
 #include "testApp.h"
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,7 @@ void reportMissingDataFolder() {
 }  // namespace
 
 int main() {
+    ofBoundMallocArenas();
     reportMissingDataFolder();
     DisplayProbe probe;
     if (!probe.reachable) {
