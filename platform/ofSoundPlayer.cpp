@@ -2,6 +2,7 @@
 
 #include "gst_support.h"
 #include "ofConstants.h"
+#include "ofMemory.h"
 #include "ofUtils.h"
 
 #include <algorithm>
@@ -100,7 +101,11 @@ bool ofSoundPlayer::loadSound(const std::string& fileName, bool) {
     return true;
 }
 
-void ofSoundPlayer::unloadSound() { impl.reset(); }
+void ofSoundPlayer::unloadSound() {
+    if (!impl) return;
+    impl.reset();
+    ofRequestMemoryReturn();  // the decoder's buffers were freed mid-heap
+}
 
 bool ofSoundPlayer::isLoaded() const { return impl != nullptr; }
 

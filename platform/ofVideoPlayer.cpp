@@ -2,6 +2,7 @@
 
 #include "gst_support.h"
 #include "ofBackgroundWork.h"
+#include "ofMemory.h"
 #include "ofUtils.h"
 
 #include <gst/app/gstappsink.h>
@@ -358,6 +359,7 @@ void ofVideoPlayer::closeMovie() {
     impl.reset();
     texture.clear();
     positionErrorSaid = false;
+    ofRequestMemoryReturn();  // the pipeline's buffers and the frames were freed mid-heap
 }
 
 bool ofVideoPlayer::isLoaded() const {

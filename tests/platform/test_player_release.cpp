@@ -1,6 +1,8 @@
 // Closed players give their pipelines back: after many open/close cycles of clips and sounds,
-// played or not, no pipeline of theirs is still alive.
+// played or not, no pipeline of theirs is still alive, and each close asks for the freed memory
+// to go back to the system.
 #include "media_fixtures.h"
+#include "ofMemory.h"
 #include "ofSoundPlayer.h"
 #include "ofVideoPlayer.h"
 
@@ -139,6 +141,7 @@ protected:
 
 TEST_P(PlayerRelease, NoPipelineOutlivesItsPlayer) {
     PipelineWatch watch;
+    const std::uint64_t requestsBefore = ofMemoryReturnRequests();
     for (int cycle = 0; cycle < Cycles; ++cycle) {
         GstElement* pipeline = GetParam().openUseAndClose(cycle);
         ASSERT_NE(pipeline, nullptr) << "cycle " << cycle;
@@ -146,6 +149,7 @@ TEST_P(PlayerRelease, NoPipelineOutlivesItsPlayer) {
     }
     EXPECT_EQ(watch.watched(), (size_t)Cycles);
     EXPECT_EQ(watch.aliveAfterSettling(), 0) << "of " << Cycles << " pipelines";
+    EXPECT_GE(ofMemoryReturnRequests() - requestsBefore, (std::uint64_t)Cycles) << "closes that asked for no memory return";
 }
 
 INSTANTIATE_TEST_SUITE_P(
