@@ -17,7 +17,8 @@ built into the scratch directory and preloaded: it counts every frame shown), re
 ended, sanitizer reports in its output, and whether a snapshot file that existed before a run
 (two decoys are put there first) was changed or removed. Exit status 0 when every goal is met
 (clean exits, no stall, no sanitizer report, no snapshot changed, main-run memory growth within
-10 %), 1 when one is missed, 2 when the soak could not be set up.
+10 %; memory is not judged on a sanitizer build), 1 when one is missed, 2 when the soak could
+not be set up.
 
 A sanitizer build (cmake -DONDALUZ_SANITIZE=address,undefined) is run the same way; the leak
 suppressions of tools/soak_lsan.supp are used unless LSAN_OPTIONS is set.
@@ -549,8 +550,10 @@ def report(args, runs, driver, snapshotChanges, snapshotsWritten, scratch):
         ("every run ended cleanly on Escape (status 0)", clean),
         ("no sanitizer report", reportCount == 0 if args.sanitized else None),
         ("no snapshot file changed", not snapshotChanges),
+        # A sanitizer's allocator holds freed blocks in quarantine, so its resident size says
+        # nothing about ours.
         ("main run RSS within %d %% of its start figure" % (100 * MEMORY_GOAL),
-         growth is not None and abs(growth) <= MEMORY_GOAL),
+         None if args.sanitized else growth is not None and abs(growth) <= MEMORY_GOAL),
     ]
     print()
     for text, met in goals:
