@@ -13,12 +13,13 @@ browser and the GUI panels of every screen, drags over the panels and anywhere o
 screen, then Escape, which must end it with status 0.
 
 At the end a block of figures: actions sent, frames drawn (counted by tools/soak_frame_counter.c,
-built into the scratch directory and preloaded: it counts every frame shown), resident memory after one minute and at the end of each run, how each run
-ended, sanitizer reports in its output, and whether a snapshot file that existed before a run
-(two decoys are put there first) was changed or removed. Exit status 0 when every goal is met
-(clean exits, no stall, no sanitizer report, no snapshot changed, main-run memory growth within
-10 %; memory is not judged on a sanitizer build), 1 when one is missed, 2 when the soak could
-not be set up.
+built into the scratch directory and preloaded: it counts every frame shown), resident memory
+after one minute and at the end of each run (medians over 30 s, with the single samples beside
+them), how each run ended, sanitizer reports in its output, and whether a snapshot file that
+existed before a run (two decoys are put there first) was changed or removed. Exit status 0 when
+every goal is met (clean exits, no stall, no sanitizer report, no snapshot changed, main-run
+memory growth within 10 %; memory is not judged on a sanitizer build), 1 when one is missed, 2
+when the soak could not be set up.
 
 A sanitizer build (cmake -DONDALUZ_SANITIZE=address,undefined) is run the same way; the leak
 suppressions of tools/soak_lsan.supp are used unless LSAN_OPTIONS is set.
@@ -48,6 +49,7 @@ CAMERA_SOURCE = "videotestsrc is-live=true pattern=ball"
 FRAME_COUNTER_SOURCE = os.path.join(TOOLS, "soak_frame_counter.c")  # preloaded frame counter
 RSS_SAMPLE_SECONDS = 5        # how often resident memory and CPU time are read
 START_FIGURE_SECONDS = 60     # resident memory is compared from this point of a run
+FIGURE_WINDOW_SECONDS = 30    # a memory figure is the median of the samples over this long
 MEMORY_GOAL = 0.10            # allowed growth of the main run's resident memory
 SNAPSHOT_EVERY = 20.0         # at most one snapshot key per this many seconds (files add up)
 CONSOLE_TEXT_EVERY = 5.0      # at most one console text entry per this many seconds
@@ -456,6 +458,27 @@ class Run:
         length = self.samples[-1][0] if self.samples else 0
         return START_FIGURE_SECONDS if length >= 2 * START_FIGURE_SECONDS else length / 2
 
+    def medianMemory(self, first, last):
+        """The median of the samples taken from `first` to `last` seconds; the sample at `first`
+        when there is none in between."""
+        values = sorted(rss for t, rss, _ in self.samples if first <= t <= last)
+        if not values:
+            return self.memoryAt(first)
+        return values[len(values) // 2]
+
+    # A single sample moves by up to 20 MB with what the program holds at that instant (clips
+    # opening, a page of the browser loading): two runs of the same seed gave 257 and 278 MB at
+    # 60 s. So the start and end figures are medians over FIGURE_WINDOW_SECONDS.
+    def startFigure(self):
+        first = self.startFigureSeconds()
+        length = self.samples[-1][0] if self.samples else 0
+        return self.medianMemory(first, min(first + FIGURE_WINDOW_SECONDS, first + (length - first) / 2))
+
+    def endFigure(self):
+        length = self.samples[-1][0] if self.samples else 0
+        first = self.startFigureSeconds()
+        return self.medianMemory(max(length - FIGURE_WINDOW_SECONDS, first + (length - first) / 2), length)
+
     def directLeaks(self):
         """{(where it was allocated, our first frame): [bytes, objects]} of the leak report."""
         with open(self.stderrPath, errors="replace") as f:
@@ -497,8 +520,8 @@ def megabytes(kb):
 
 def report(args, runs, driver, snapshotChanges, snapshotsWritten, scratch):
     mainRun = runs[0]
-    start = mainRun.memoryAt(mainRun.startFigureSeconds())
-    end = mainRun.samples[-1][1] if mainRun.samples else None
+    start = mainRun.startFigure()
+    end = mainRun.endFigure() if mainRun.samples else None
     growth = (end - start) / start if start and end else None
     clean = all(r.ending == "exited" for r in runs)
     sanitizer = [(r.number, r.sanitizerReports()) for r in runs]
@@ -517,14 +540,24 @@ def report(args, runs, driver, snapshotChanges, snapshotsWritten, scratch):
     print("run  minutes  frames    fps   RSS start    RSS end  growth  CPU s  ending")
     for r in runs:
         length = r.samples[-1][0] / 60 if r.samples else 0
-        s = r.memoryAt(r.startFigureSeconds())
-        e = r.samples[-1][1] if r.samples else None
+        s = r.startFigure()
+        e = r.endFigure() if r.samples else None
         g = "%+.1f%%" % (100.0 * (e - s) / s) if s and e else "-"
         cpu = "%.0f" % r.samples[-1][2] if r.samples else "-"
         fps = r.framesDrawn() / (length * 60) if length else 0
         print("%3d  %7.1f  %6d  %5.1f  %10s %10s  %6s  %5s  %s"
               % (r.number, length, r.framesDrawn(), fps, megabytes(s), megabytes(e), g, cpu, r.ending))
-    print("(RSS start: after %d s of the run, or half of a shorter run)" % START_FIGURE_SECONDS)
+    print("(RSS start: median of the samples over %d s from %d s into the run, or from half of a shorter run;"
+          % (FIGURE_WINDOW_SECONDS, START_FIGURE_SECONDS))
+    print(" RSS end: median over its last %d s; samples every %d s)" % (FIGURE_WINDOW_SECONDS, RSS_SAMPLE_SECONDS))
+    for r in runs:
+        if not r.samples:
+            continue
+        s, e = r.memoryAt(r.startFigureSeconds()), r.samples[-1][1]
+        print("single samples   run %d: %s at %.0f s, %s at the end (%+.1f%%), lowest %s, highest %s after the start"
+              % (r.number, megabytes(s), r.startFigureSeconds(), megabytes(e), 100.0 * (e - s) / s if s else 0,
+                 megabytes(min(rss for t, rss, _ in r.samples if t >= r.startFigureSeconds())),
+                 megabytes(max(rss for t, rss, _ in r.samples if t >= r.startFigureSeconds()))))
     print()
     print("snapshots        %d written, %d files changed or removed%s"
           % (snapshotsWritten, len(snapshotChanges), (": " + ", ".join(snapshotChanges)) if snapshotChanges else ""))
