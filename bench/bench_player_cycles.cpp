@@ -2,16 +2,16 @@
 // closed player must give everything back, so memory after many cycles stays near the figure
 // after the first few.
 #include "media_fixtures.h"
+#include "ofMemory.h"
 #include "ofSoundPlayer.h"
 #include "ofVideoPlayer.h"
+#include "process_memory.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <malloc.h>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 constexpr int WarmUpCycles = 20;   // fills caches, plugin state and thread pools first
@@ -20,13 +20,9 @@ constexpr double GoalRatio = 1.10;   // resident memory after all cycles / after
 
 // Resident memory now, in KiB, after handing freed heap back (so only live memory counts).
 long residentKiB() {
-    malloc_trim(0);
-    long pages = 0, resident = 0;
-    FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm == nullptr) return 0;
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(statm);
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+    ofReturnFreedMemory();
+    long long bytes = procmem::residentBytes();
+    return bytes < 0 ? 0 : (long)(bytes / 1024);
 }
 
 // One cycle of each kind: a clip opened to its first frame and played a moment, a sound played.

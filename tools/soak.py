@@ -454,8 +454,12 @@ class Run:
                 return rss
         return self.samples[-1][1] if self.samples else None
 
+    def seconds(self):
+        """How long the run was sampled for."""
+        return self.samples[-1][0] if self.samples else 0
+
     def startFigureSeconds(self):
-        length = self.samples[-1][0] if self.samples else 0
+        length = self.seconds()
         return START_FIGURE_SECONDS if length >= 2 * START_FIGURE_SECONDS else length / 2
 
     def medianMemory(self, first, last):
@@ -469,15 +473,14 @@ class Run:
     # A single sample moves by up to 20 MB with what the program holds at that instant (clips
     # opening, a page of the browser loading): two runs of the same seed gave 257 and 278 MB at
     # 60 s. So the start and end figures are medians over FIGURE_WINDOW_SECONDS.
+    # The two windows never overlap: in a short run each takes at most half of what follows the start.
     def startFigure(self):
-        first = self.startFigureSeconds()
-        length = self.samples[-1][0] if self.samples else 0
-        return self.medianMemory(first, min(first + FIGURE_WINDOW_SECONDS, first + (length - first) / 2))
+        first, length = self.startFigureSeconds(), self.seconds()
+        return self.medianMemory(first, min(first + FIGURE_WINDOW_SECONDS, (first + length) / 2))
 
     def endFigure(self):
-        length = self.samples[-1][0] if self.samples else 0
-        first = self.startFigureSeconds()
-        return self.medianMemory(max(length - FIGURE_WINDOW_SECONDS, first + (length - first) / 2), length)
+        first, length = self.startFigureSeconds(), self.seconds()
+        return self.medianMemory(max(length - FIGURE_WINDOW_SECONDS, (first + length) / 2), length)
 
     def directLeaks(self):
         """{(where it was allocated, our first frame): [bytes, objects]} of the leak report."""
@@ -521,7 +524,7 @@ def megabytes(kb):
 def report(args, runs, driver, snapshotChanges, snapshotsWritten, scratch):
     mainRun = runs[0]
     start = mainRun.startFigure()
-    end = mainRun.endFigure() if mainRun.samples else None
+    end = mainRun.endFigure()
     growth = (end - start) / start if start and end else None
     clean = all(r.ending == "exited" for r in runs)
     sanitizer = [(r.number, r.sanitizerReports()) for r in runs]
@@ -539,9 +542,9 @@ def report(args, runs, driver, snapshotChanges, snapshotsWritten, scratch):
     print()
     print("run  minutes  frames    fps   RSS start    RSS end  growth  CPU s  ending")
     for r in runs:
-        length = r.samples[-1][0] / 60 if r.samples else 0
+        length = r.seconds() / 60
         s = r.startFigure()
-        e = r.endFigure() if r.samples else None
+        e = r.endFigure()
         g = "%+.1f%%" % (100.0 * (e - s) / s) if s and e else "-"
         cpu = "%.0f" % r.samples[-1][2] if r.samples else "-"
         fps = r.framesDrawn() / (length * 60) if length else 0
@@ -553,11 +556,12 @@ def report(args, runs, driver, snapshotChanges, snapshotsWritten, scratch):
     for r in runs:
         if not r.samples:
             continue
-        s, e = r.memoryAt(r.startFigureSeconds()), r.samples[-1][1]
+        first = r.startFigureSeconds()
+        s, e = r.memoryAt(first), r.samples[-1][1]
+        after = [rss for t, rss, _ in r.samples if t >= first] or [e]
         print("single samples   run %d: %s at %.0f s, %s at the end (%+.1f%%), lowest %s, highest %s after the start"
-              % (r.number, megabytes(s), r.startFigureSeconds(), megabytes(e), 100.0 * (e - s) / s if s else 0,
-                 megabytes(min(rss for t, rss, _ in r.samples if t >= r.startFigureSeconds())),
-                 megabytes(max(rss for t, rss, _ in r.samples if t >= r.startFigureSeconds()))))
+              % (r.number, megabytes(s), first, megabytes(e), 100.0 * (e - s) / s if s else 0,
+                 megabytes(min(after)), megabytes(max(after))))
     print()
     print("snapshots        %d written, %d files changed or removed%s"
           % (snapshotsWritten, len(snapshotChanges), (": " + ", ".join(snapshotChanges)) if snapshotChanges else ""))

@@ -1,33 +1,25 @@
 // The cap on malloc arenas: threads that allocate at the same time share a bounded set of arenas.
 // Freed memory in the middle of a heap goes back to the system, at once or after closes.
 #include "ofMemory.h"
+#include "process_memory.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-// The resident size of this process in bytes, from /proc/self/statm.
-long long residentBytes() {
-    long long pages = 0, resident = 0;
-    FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm == nullptr) return -1;
-    int read = std::fscanf(statm, "%lld %lld", &pages, &resident);
-    std::fclose(statm);
-    return read == 2 ? resident * sysconf(_SC_PAGESIZE) : -1;
-}
+using procmem::residentBytes;
 
-// Fills `blocks` with 64 MB of 32 KB blocks (below the size glibc maps on its own, so they come
-// from the heap), each followed by a small block that stays, then frees the big ones: their
-// pages are free but sit between blocks in use, where glibc does not hand them back by itself.
+// Allocates 64 MB of 32 KB blocks (below the size glibc maps on its own, so they come from the
+// heap), each followed by a small block that stays, then frees the big ones: their pages are free
+// but sit between blocks in use, where glibc does not hand them back by itself. Returns the small
+// blocks.
 constexpr long long FreedMiddle = 64LL << 20;
 std::vector<void*> leaveFreedPagesMidHeap() {
     std::vector<void*> big, pins;

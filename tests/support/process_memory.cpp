@@ -1,0 +1,17 @@
+#include "process_memory.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace procmem {
+
+long long residentBytes() {
+    long long pages = 0, resident = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return -1;
+    int read = std::fscanf(statm, "%lld %lld", &pages, &resident);
+    std::fclose(statm);
+    return read == 2 ? resident * sysconf(_SC_PAGESIZE) : -1;
+}
+
+}  // namespace procmem
