@@ -112,7 +112,23 @@ void ofxGui::saveLayout(const std::string& fileName) {
 void ofxGui::draw() {
     if (!isActive) return;
     ofEnableAlphaBlending();
-    for (ofxGuiPanel* panel : panels) panel->draw();
+    // The labels of all panels are drawn together at the end (see ofxGuiPanel::draw), except
+    // that labels a panel could cover are drawn before that panel, so they stay beneath it.
+    ofTrueTypeFont& headFont = context->headFont;
+    ofTrueTypeFont& paramFont = context->paramFont;
+    headFont.deferDrawing();
+    paramFont.deferDrawing();
+    for (ofxGuiPanel* panel : panels) {
+        const float x0 = panel->objX, y0 = panel->objY;
+        const float x1 = x0 + panel->objWidth, y1 = y0 + panel->objHeight;
+        if (headFont.keptTextMeets(x0, y0, x1, y1) || paramFont.keptTextMeets(x0, y0, x1, y1)) {
+            headFont.drawKeptText();
+            paramFont.drawKeptText();
+        }
+        panel->draw();
+    }
+    headFont.drawDeferred();
+    paramFont.drawDeferred();
     ofDisableAlphaBlending();
 }
 

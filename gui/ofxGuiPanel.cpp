@@ -198,6 +198,11 @@ bool ofxGuiPanel::applyValue(int id, int task, void* data, int length) {
 }
 
 void ofxGuiPanel::draw() {
+    // Labels go on top once the shapes are drawn: on the software renderer each switch between
+    // text and shapes costs a copy of the whole texture state. Widgets of a panel do not overlap.
+    // Inside the GUI's own deferral the labels wait for the panels after this one too.
+    context->headFont.deferDrawing();
+    context->paramFont.deferDrawing();
     glPushMatrix();
     glTranslatef(objX, objY, 0);
     ofFill();
@@ -210,6 +215,8 @@ void ofxGuiPanel::draw() {
         ofRect(0, 0, objWidth, objHeight);
     }
     for (ofxGuiObject* child : children) child->draw();
+    context->headFont.drawDeferred();
+    context->paramFont.drawDeferred();
     glPopMatrix();
 }
 

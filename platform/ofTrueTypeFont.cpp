@@ -6,6 +6,7 @@
 #include <GL/glx.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -81,6 +82,12 @@ ofTrueTypeFont& ofTrueTypeFont::operator=(ofTrueTypeFont&& other) noexcept {
     drawErrorReported = other.drawErrorReported;
     startedKey = std::move(other.startedKey);
     startedBuild = std::move(other.startedBuild);
+    deferDepth = other.deferDepth;
+    deferredRuns = std::move(other.deferredRuns);
+    deferredVertices = std::move(other.deferredVertices);
+    std::copy(other.keptBounds, other.keptBounds + 4, keptBounds);
+    other.deferDepth = 0;
+    other.forgetKeptText();
     other.atlasTexture = 0;
     other.loaded = false;
     other.glyphs.clear();
@@ -223,6 +230,9 @@ void ofTrueTypeFont::startLoading(const std::string& name, int size, bool antial
 void ofTrueTypeFont::loadFont(const std::string& name, int size, bool antialiased, bool fullCharacterSet, bool makeContours) {
     (void)makeContours;  // outlines are never asked of the font
     releaseAtlas();
+    // Text kept for a deferred draw points into the old atlas.
+    deferredRuns.clear();
+    deferredVertices.clear();
     fileName = name;
     drawErrorReported = false;
     const std::string path = ofToDataPath(name);
@@ -321,6 +331,73 @@ float ofTrueTypeFont::stringHeight(const std::string& text) const {
     return boundingBox(text, left, top, right, bottom) ? bottom - top : 0.0f;
 }
 
+namespace {
+// A point through a column-major GL matrix, w taken as 1 (the drawing transforms are affine).
+void toEye(const float* m, float x, float y, float& ex, float& ey) {
+    ex = m[0] * x + m[4] * y + m[12];
+    ey = m[1] * x + m[5] * y + m[13];
+}
+
+// The GL state text is drawn in (the atlas, modulated by the colour, blended with source alpha)
+// for as long as it lives; the caller's blending and texturing are put back afterwards.
+class TextDrawState {
+public:
+    explicit TextDrawState(unsigned int atlas) {
+        blendWasOn = glIsEnabled(GL_BLEND);
+        glGetIntegerv(GL_BLEND_SRC, &oldSource);
+        glGetIntegerv(GL_BLEND_DST, &oldDestination);
+        textureWasOn = glIsEnabled(GL_TEXTURE_2D);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &oldBinding);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, atlas);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    }
+    ~TextDrawState() {
+        glBindTexture(GL_TEXTURE_2D, (GLuint)oldBinding);
+        if (!textureWasOn) glDisable(GL_TEXTURE_2D);
+        glBlendFunc((GLenum)oldSource, (GLenum)oldDestination);
+        if (!blendWasOn) glDisable(GL_BLEND);
+    }
+    TextDrawState(const TextDrawState&) = delete;
+    TextDrawState& operator=(const TextDrawState&) = delete;
+
+private:
+    GLboolean blendWasOn = GL_FALSE;  // the caller's blending
+    GLint oldSource = GL_ONE, oldDestination = GL_ZERO;
+    GLboolean textureWasOn = GL_FALSE;  // the caller's texturing
+    GLint oldBinding = 0;
+};
+
+// Widens left, top, right, bottom to take the point in; the first point starts them.
+void growBounds(float* bounds, bool first, float x, float y) {
+    if (first) {
+        bounds[0] = bounds[2] = x;
+        bounds[1] = bounds[3] = y;
+        return;
+    }
+    bounds[0] = std::fmin(bounds[0], x);
+    bounds[1] = std::fmin(bounds[1], y);
+    bounds[2] = std::fmax(bounds[2], x);
+    bounds[3] = std::fmax(bounds[3], y);
+}
+}  // namespace
+
+template <typename CornerVisitor>
+void ofTrueTypeFont::glyphCorners(const std::string& text, float x, float y, CornerVisitor corner) const {
+    layOut(text, x, y, [&](const Glyph& glyph, float glyphLeft, float glyphTop) {
+        // Whole pixels keep the glyphs crisp.
+        float left = std::floor(glyphLeft + 0.5f);
+        float top = std::floor(glyphTop + 0.5f);
+        float right = left + glyph.width, bottom = top + glyph.height;
+        corner(left, top, glyph.u0, glyph.v0);
+        corner(right, top, glyph.u1, glyph.v0);
+        corner(right, bottom, glyph.u1, glyph.v1);
+        corner(left, bottom, glyph.u0, glyph.v1);
+    });
+}
+
 void ofTrueTypeFont::drawString(const std::string& text, float x, float y) const {
     if (!loaded) {
         // Said once: the same text is drawn again every frame.
@@ -332,39 +409,81 @@ void ofTrueTypeFont::drawString(const std::string& text, float x, float y) const
         return;
     }
     if (!uploadAtlas()) return;
-    // The blend state of the caller is put back afterwards.
-    GLboolean blendWasOn = glIsEnabled(GL_BLEND);
-    GLint oldSource = GL_ONE, oldDestination = GL_ZERO;
-    glGetIntegerv(GL_BLEND_SRC, &oldSource);
-    glGetIntegerv(GL_BLEND_DST, &oldDestination);
-    GLboolean textureWasOn = glIsEnabled(GL_TEXTURE_2D);
-    GLint oldBinding = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &oldBinding);
-
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    if (deferDepth > 0) {
+        DeferredRun run;
+        glGetFloatv(GL_MODELVIEW_MATRIX, run.modelview);
+        glGetFloatv(GL_CURRENT_COLOR, run.colour);
+        run.firstVertex = deferredVertices.size() / 4;
+        glyphCorners(text, x, y, [&](float cx, float cy, float u, float v) {
+            deferredVertices.insert(deferredVertices.end(), {cx, cy, u, v});
+            float ex = 0, ey = 0;
+            toEye(run.modelview, cx, cy, ex, ey);
+            growBounds(keptBounds, deferredRuns.empty() && deferredVertices.size() == 4, ex, ey);
+        });
+        run.vertexCount = deferredVertices.size() / 4 - run.firstVertex;
+        if (run.vertexCount > 0) deferredRuns.push_back(run);
+        return;
+    }
+    TextDrawState state(atlasTexture);
     glBegin(GL_QUADS);
-    layOut(text, x, y, [](const Glyph& glyph, float glyphLeft, float glyphTop) {
-        // Whole pixels keep the glyphs crisp.
-        float left = std::floor(glyphLeft + 0.5f);
-        float top = std::floor(glyphTop + 0.5f);
-        float right = left + glyph.width, bottom = top + glyph.height;
-        glTexCoord2f(glyph.u0, glyph.v0);
-        glVertex2f(left, top);
-        glTexCoord2f(glyph.u1, glyph.v0);
-        glVertex2f(right, top);
-        glTexCoord2f(glyph.u1, glyph.v1);
-        glVertex2f(right, bottom);
-        glTexCoord2f(glyph.u0, glyph.v1);
-        glVertex2f(left, bottom);
+    glyphCorners(text, x, y, [](float cx, float cy, float u, float v) {
+        glTexCoord2f(u, v);
+        glVertex2f(cx, cy);
     });
     glEnd();
+}
 
-    glBindTexture(GL_TEXTURE_2D, (GLuint)oldBinding);
-    if (!textureWasOn) glDisable(GL_TEXTURE_2D);
-    glBlendFunc((GLenum)oldSource, (GLenum)oldDestination);
-    if (!blendWasOn) glDisable(GL_BLEND);
+void ofTrueTypeFont::drawDeferred() const {
+    if (deferDepth > 0 && --deferDepth > 0) return;
+    drawKeptText();
+}
+
+bool ofTrueTypeFont::keptTextMeets(float x0, float y0, float x1, float y1) const {
+    if (deferredRuns.empty()) return false;
+    float modelview[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    float area[4] = {0, 0, 0, 0};
+    const float xs[2] = {x0, x1}, ys[2] = {y0, y1};
+    for (int i = 0; i < 4; ++i) {
+        float ex = 0, ey = 0;
+        toEye(modelview, xs[i & 1], ys[i >> 1], ex, ey);
+        growBounds(area, i == 0, ex, ey);
+    }
+    return area[0] <= keptBounds[2] && keptBounds[0] <= area[2] && area[1] <= keptBounds[3] && keptBounds[1] <= area[3];
+}
+
+void ofTrueTypeFont::drawKeptText() const {
+    if (deferredRuns.empty() || !loaded || !uploadAtlas()) {
+        forgetKeptText();
+        return;
+    }
+    GLint oldMatrixMode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &oldMatrixMode);
+    float oldColour[4];
+    glGetFloatv(GL_CURRENT_COLOR, oldColour);
+    {
+        TextDrawState state(atlasTexture);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        for (const DeferredRun& run : deferredRuns) {
+            glLoadMatrixf(run.modelview);
+            glColor4fv(run.colour);
+            glBegin(GL_QUADS);
+            const float* corner = deferredVertices.data() + 4 * run.firstVertex;
+            for (size_t i = 0; i < run.vertexCount; ++i, corner += 4) {
+                glTexCoord2f(corner[2], corner[3]);
+                glVertex2f(corner[0], corner[1]);
+            }
+            glEnd();
+        }
+        glPopMatrix();
+    }
+    glMatrixMode((GLenum)oldMatrixMode);
+    glColor4fv(oldColour);
+    forgetKeptText();
+}
+
+void ofTrueTypeFont::forgetKeptText() const {
+    deferredRuns.clear();
+    deferredVertices.clear();
 }

@@ -31,6 +31,18 @@ public:
     // Draws with the baseline at y in the current colour, blending with source alpha, restoring the blend state it found.
     // Without glyphs it draws nothing and says so once, until the font is loaded again.
     void drawString(const std::string& text, float x, float y) const;
+    // From deferDrawing on, drawString keeps its text, with the colour and transform current at
+    // the call, and drawDeferred draws all of it at once, in call order, on top of whatever was
+    // drawn in between. The software renderer copies its whole texture state (tens of KB) into
+    // the frame for every draw whose texturing differs from the draw before, so labels that
+    // alternate with shapes cost one copy each; deferred, they cost one in all.
+    // Deferrals nest: only the outermost drawDeferred draws.
+    void deferDrawing() const { ++deferDepth; }
+    void drawDeferred() const;
+    void drawKeptText() const;    // draws the kept text now; the deferral goes on
+    // True when the kept text may cover part of the rectangle (in the current transform's
+    // coordinates, corners in any order): a shape drawn there must come after the text.
+    bool keptTextMeets(float x0, float y0, float x1, float y1) const;
 
     struct Glyph {
         float advance = 0;        // pen advance in pixels
@@ -53,8 +65,24 @@ public:
     std::string startedKey;       // path, size and options of the build startLoading queued, empty when none
     std::future<std::shared_ptr<ofBuiltFont>> startedBuild;  // that build's result
 
+    // One string kept by a deferred drawString.
+    struct DeferredRun {
+        float modelview[16];      // the transform it was drawn under
+        float colour[4];          // the colour it was drawn in
+        size_t firstVertex = 0;   // its glyph corners in deferredVertices, four per glyph
+        size_t vertexCount = 0;
+    };
+    mutable int deferDepth = 0;                      // open deferrals: drawString keeps its text while > 0
+    mutable float keptBounds[4] = {0, 0, 0, 0};      // left, top, right, bottom of the kept text, eye coordinates
+    mutable std::vector<DeferredRun> deferredRuns;   // the strings kept, in call order (capacity kept across frames)
+    mutable std::vector<float> deferredVertices;     // x, y, u, v of every kept glyph corner
+
 private:
     void releaseAtlas();
+    void forgetKeptText() const;  // drops the kept text (the deferral goes on)
+    // Calls corner(x, y, u, v) for the four corners of every glyph of text, on whole pixels.
+    template <typename CornerVisitor>
+    void glyphCorners(const std::string& text, float x, float y, CornerVisitor corner) const;
     bool uploadAtlas() const;     // creates the atlas texture once a GL context exists
     // Walks the text with its first baseline starting at (x, y): calls visit(glyph, left, top)
     // with the bitmap's top-left corner for every glyph that has pixels.

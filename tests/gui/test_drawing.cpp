@@ -399,6 +399,31 @@ TEST_F(DrawingTest, PanelDrawsItsBorderOnlyWhenItHasOne) {
     }
 }
 
+TEST_F(DrawingTest, ALabelUnderALaterPanelStaysBeneathIt) {
+    if (!hasFont) GTEST_SKIP() << "no DejaVu font installed";
+    // The second panel's control (y 60..108, no label row) covers the right part of the first
+    // panel's label (about y 100..107); the first panel's control frame starts at y 112.
+    const std::string xml =
+        "<UI><ISACTIVE>1</ISACTIVE>"
+        "<OBJECT><TYPE>PANEL</TYPE><LEFT>100</LEFT><TOP>100</TOP><BORDER>0</BORDER>"
+        "<OBJECT><TYPE>SLIDER</TYPE><NAME>opacity</NAME><WIDTH>200</WIDTH><HEIGHT>20</HEIGHT></OBJECT></OBJECT>"
+        "<OBJECT><TYPE>PANEL</TYPE><LEFT>110</LEFT><TOP>60</TOP><BORDER>0</BORDER>"
+        "<OBJECT><TYPE>SLIDER</TYPE><WIDTH>200</WIDTH><HEIGHT>48</HEIGHT></OBJECT></OBJECT></UI>";
+    ASSERT_TRUE(gui->loadLayout(layout("panels.xml", xml)));
+    drawGui();
+    auto whitePixels = [](int x0, int x1) {
+        int count = 0;
+        for (int y = 96; y <= 106; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                gltest::Pixel p = gltest::readPixel(x, y);
+                count += std::min({p.r, p.g, p.b}) > 150;
+            }
+        return count;
+    };
+    EXPECT_GT(whitePixels(100, 108), 0) << "the uncovered start of the label";
+    EXPECT_EQ(whitePixels(112, 200), 0) << "the label shows through the later panel";
+}
+
 TEST_F(DrawingTest, DragMovesOnlyTheWidgetOfThePanelHoldingTheFocus) {
     std::string text =
         "<UI><ISACTIVE>1</ISACTIVE>"

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -462,4 +463,118 @@ TEST_F(FontDrawing, MovedFontStillDrawsAndTheSourceIsEmpty) {
     ofSetColor(255, 255, 255);
     fonts[0].drawString("H", 1500, 600);
     EXPECT_TRUE(litPixels(1495, 560, 1540, 605).any());
+}
+
+namespace {
+// The pixels of a surface window, row by row, RGB.
+std::vector<gltest::Pixel> windowPixels(int x0, int y0, int x1, int y1) {
+    std::vector<gltest::Pixel> pixels;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) pixels.push_back(gltest::readPixel(x, y));
+    return pixels;
+}
+
+// Three strings in two colours, one under a translation, each beside a grey bar: what a panel
+// of labels and shapes draws.
+void drawLabelsAndBars(const ofTrueTypeFont& font) {
+    auto labelAndBar = [&](int r, int g, int b, const char* text, float x, float y) {
+        ofSetColor(r, g, b);
+        font.drawString(text, x, y);
+        ofSetColor(90, 90, 90);
+        ofRect(x + 200, y - 30, 60, 30);
+    };
+    ofFill();
+    labelAndBar(255, 64, 0, "Opacity 0.5", 100, 640);
+    glPushMatrix();
+    glTranslatef(20.5f, 40.0f, 0);
+    labelAndBar(0, 200, 255, "Tint", 280, 600);
+    glPopMatrix();
+    ofSetColor(255, 255, 255);
+    font.drawString("gjpq", 600, 640);
+}
+}  // namespace
+
+TEST_F(FontDrawing, DeferredTextLandsOnTheSamePixelsInItsOwnColourAndTransform) {
+    gltest::beginDirectFrame();
+    drawLabelsAndBars(font);
+    std::vector<gltest::Pixel> immediate = windowPixels(90, 590, 720, 660);
+    ASSERT_TRUE(litPixels(600, 590, 720, 660).any());
+
+    gltest::beginDirectFrame();
+    float modelviewBefore[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelviewBefore);
+    font.deferDrawing();
+    drawLabelsAndBars(font);
+    // Nothing of the text is drawn yet: the windows of the labels hold only the bars.
+    EXPECT_FALSE(litPixels(100, 600, 290, 650).any());
+    EXPECT_FALSE(litPixels(600, 590, 720, 660).any());
+    ofSetColor(10, 20, 30);
+    font.drawDeferred();
+    EXPECT_EQ(windowPixels(90, 590, 720, 660), immediate);
+
+    // The deferral is over, and colour, matrix, texturing and blending are as they were.
+    float colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_NEAR(colour[0] * 255, 10, 0.5);
+    EXPECT_NEAR(colour[2] * 255, 30, 0.5);
+    float modelview[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    EXPECT_TRUE(std::equal(modelview, modelview + 16, modelviewBefore));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    gltest::beginDirectFrame();
+    ofSetColor(255, 255, 255);
+    font.drawString("H", 1500, 600);
+    EXPECT_TRUE(litPixels(1495, 560, 1540, 605).any());
+}
+
+TEST_F(FontDrawing, OnlyTheOutermostDeferralDrawsAndTextGoesOverLaterShapes) {
+    auto whitePixels = [] {
+        int count = 0;
+        for (int y = 260; y <= 305; ++y)
+            for (int x = 100; x <= 280; ++x) count += gltest::readPixel(x, y).r > 200;
+        return count;
+    };
+    gltest::beginDirectFrame();
+    font.deferDrawing();
+    font.deferDrawing();
+    ofSetColor(255, 255, 255);
+    font.drawString("HHH", 100, 300);
+    ofFill();
+    ofSetColor(0, 0, 255);
+    ofRect(90, 250, 200, 70);  // drawn after the text, over its place
+    font.drawDeferred();
+    EXPECT_TRUE(gltest::isNear(gltest::readPixel(95, 255), 0, 0, 255)) << "the inner end drew the text";
+    EXPECT_EQ(whitePixels(), 0);
+    font.drawDeferred();
+    EXPECT_GT(whitePixels(), 50) << "white text over the blue box";
+}
+
+TEST_F(FontDrawing, KeptTextMeetsOnlyRectanglesItMayCoverInTheirOwnTransform) {
+    EXPECT_FALSE(font.keptTextMeets(0, 0, 2048, 768)) << "no text kept";
+    font.deferDrawing();
+    ofSetColor(255, 255, 255);
+    font.drawString("Wide label", 100, 300);  // its glyphs lie within about x 100..260, y 270..300
+    struct Case {
+        float x0, y0, x1, y1, shiftX;
+        bool meets;
+        const char* what;
+    } cases[] = {
+        {120, 280, 140, 290, 0, true, "inside the text"},
+        {0, 0, 110, 285, 0, true, "over its top-left corner"},
+        {400, 280, 500, 290, 0, false, "right of it"},
+        {120, 320, 140, 400, 0, false, "below it"},
+        {150, 290, 100, 250, 0, true, "corners given the other way round"},
+        {420, 280, 440, 290, -300, true, "right of it in coordinates moved left by 300"},
+        {120, 280, 140, 290, 500, false, "inside it in coordinates moved right by 500"},
+    };
+    for (const Case& c : cases) {
+        glPushMatrix();
+        glTranslatef(c.shiftX, 0, 0);
+        EXPECT_EQ(font.keptTextMeets(c.x0, c.y0, c.x1, c.y1), c.meets) << c.what;
+        glPopMatrix();
+    }
+    font.drawKeptText();
+    EXPECT_FALSE(font.keptTextMeets(120, 280, 140, 290)) << "nothing kept once drawn";
+    font.drawDeferred();
 }
