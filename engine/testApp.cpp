@@ -266,7 +266,11 @@ void testApp::startSetupLoads() {
 void testApp::loadInterfacePictures() {
     int loadedCount = 0;
     for (const InterfacePicture& entry : interfacePictures) {
-        (this->*entry.picture).loadImage(entry.file);
+        ofImage& picture = this->*entry.picture;
+        picture.loadImage(entry.file);
+        // Its texture now rather than at the first showing of its screen: that would stall that
+        // frame on the upload and grow the memory in the middle of a show.
+        picture.update();
         if (++loadedCount == picturesBeforeBrowserOrigin) {
             browserOriginX = 10;
             browserOriginY = 200;

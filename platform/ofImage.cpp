@@ -1,4 +1,5 @@
 #include "ofImage.h"
+#include <GL/glx.h>
 
 #include "ofBackgroundWork.h"
 #include "ofSurface.h"
@@ -306,6 +307,12 @@ void ofImage::draw(float x, float y) { draw(x, y, (float)width, (float)height); 
 
 void ofImage::draw(float x, float y, float w, float h) {
     if (pixels.empty()) return;
+    update();
+    tex.draw(x, y, w, h);
+}
+
+void ofImage::update() {
+    if (pixels.empty() || glXGetCurrentContext() == nullptr) return;
     if (textureDirty || !tex.bAllocated()) {
         // Colour pictures go up as opaque RGBA: the renderer keeps RGB textures as RGBA anyway,
         // and takes its own layout as a plain copy where RGB is converted pixel by pixel.
@@ -329,5 +336,4 @@ void ofImage::draw(float x, float y, float w, float h) {
         }
         textureDirty = false;
     }
-    tex.draw(x, y, w, h);
 }

@@ -45,6 +45,9 @@ public:
     void setFromPixels(const unsigned char* pixels, int w, int h, int type);
     void clear();
     unsigned char* getPixels();                    // w x h x channels bytes, null when empty
+    // Uploads the pixels when the texture is missing or older than them; the next draw would
+    // otherwise. Does nothing without pixels or without a GL context.
+    void update();
     void draw(float x, float y);                   // own size
     void draw(float x, float y, float w, float h); // scaled
     int getWidth() const { return width; }

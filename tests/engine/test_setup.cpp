@@ -296,7 +296,9 @@ TEST(Setup, LaterStepsOverrideWhatTheSetupLayoutAnnounced) {
 }
 
 // Every interface picture member holds the file of its name: each file gets its own width.
-TEST(Setup, EachPictureMemberHoldsTheFileOfItsName) {
+// Each picture member holds the file of its name, and its texture is made at set-up, not at the
+// first showing of its screen.
+TEST(Setup, EachPictureMemberHoldsTheFileOfItsNameAndItsTextureFromTheStart) {
     std::string root = makeSetupData();
     static const char* const stems[] = {
         "interface",         "interfaceTR",          "interfaceLayers",       "interfaceNeutralLayers", "layerOutlineA",
@@ -324,6 +326,9 @@ TEST(Setup, EachPictureMemberHoldsTheFileOfItsName) {
         for (int i = 0; i < 27; ++i) {
             if (members[i]->getWidth() != 10 + i) {
                 report.text << stems[i] << " holds a picture " << members[i]->getWidth() << " wide\n";
+            }
+            if (!members[i]->tex.bAllocated() || members[i]->tex.getWidth() != 10 + i) {
+                report.text << stems[i] << " has no texture of its size after set-up\n";
             }
         }
         return report.str();
