@@ -1,5 +1,4 @@
 #include "ofImage.h"
-#include <GL/glx.h>
 
 #include "ofBackgroundWork.h"
 #include "ofSurface.h"
@@ -312,7 +311,7 @@ void ofImage::draw(float x, float y, float w, float h) {
 }
 
 void ofImage::update() {
-    if (pixels.empty() || glXGetCurrentContext() == nullptr) return;
+    if (pixels.empty() || !ofGLContextAlive()) return;
     if (textureDirty || !tex.bAllocated()) {
         // Colour pictures go up as opaque RGBA: the renderer keeps RGB textures as RGBA anyway,
         // and takes its own layout as a plain copy where RGB is converted pixel by pixel.

@@ -26,10 +26,9 @@ int bytesPerPixel(GLenum pixelFormat) {
     default: return 3;
     }
 }
-
-// Textures outlive the window at process exit: GL is only called while a context exists.
-bool contextAlive() { return glXGetCurrentContext() != nullptr; }
 }  // namespace
+
+bool ofGLContextAlive() { return glXGetCurrentContext() != nullptr; }
 
 void ofWidenToOpaqueRgba(const unsigned char* rgb, size_t count, unsigned char* rgba) {
     size_t i = 0;
@@ -64,7 +63,7 @@ ofTexture& ofTexture::operator=(ofTexture&& other) noexcept {
 }
 
 void ofTexture::clear() {
-    if (textureId != 0 && contextAlive()) {
+    if (textureId != 0 && ofGLContextAlive()) {
         GLuint name = textureId;
         glDeleteTextures(1, &name);
     }
@@ -78,7 +77,7 @@ void ofTexture::allocate(int w, int h, int glInternalFormat) { allocate(w, h, gl
 
 void ofTexture::allocate(int w, int h, int glInternalFormat, const unsigned char* pixels) {
     clear();
-    if (w <= 0 || h <= 0 || !contextAlive()) return;
+    if (w <= 0 || h <= 0 || !ofGLContextAlive()) return;
     GLuint name = 0;
     glGenTextures(1, &name);
     textureId = name;

@@ -7,6 +7,10 @@
 // RGBA and uploads its own layout as a plain copy, where RGB bytes are converted pixel by pixel.
 void ofWidenToOpaqueRgba(const unsigned char* rgb, size_t count, unsigned char* rgba);
 
+// A GL context is current on this thread. Textures and atlases outlive the window at process
+// exit, and pictures load before it opens: GL is only called while this holds.
+bool ofGLContextAlive();
+
 class ofTexture {
 public:
     ofTexture() = default;

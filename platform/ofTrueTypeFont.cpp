@@ -1,9 +1,9 @@
 #include "ofTrueTypeFont.h"
 
 #include "ofBackgroundWork.h"
+#include "ofTexture.h"
 #include "ofUtils.h"
 
-#include <GL/glx.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <algorithm>
@@ -59,7 +59,6 @@ GlyphBitmap copyBitmap(const FT_Bitmap& bitmap) {
     return result;
 }
 
-bool contextAlive() { return glXGetCurrentContext() != nullptr; }
 }  // namespace
 
 ofTrueTypeFont::~ofTrueTypeFont() { releaseAtlas(); }
@@ -95,7 +94,7 @@ ofTrueTypeFont& ofTrueTypeFont::operator=(ofTrueTypeFont&& other) noexcept {
 }
 
 void ofTrueTypeFont::releaseAtlas() {
-    if (atlasTexture != 0 && contextAlive()) {
+    if (atlasTexture != 0 && ofGLContextAlive()) {
         GLuint name = atlasTexture;
         glDeleteTextures(1, &name);
     }
@@ -230,9 +229,7 @@ void ofTrueTypeFont::startLoading(const std::string& name, int size, bool antial
 void ofTrueTypeFont::loadFont(const std::string& name, int size, bool antialiased, bool fullCharacterSet, bool makeContours) {
     (void)makeContours;  // outlines are never asked of the font
     releaseAtlas();
-    // Text kept for a deferred draw points into the old atlas.
-    deferredRuns.clear();
-    deferredVertices.clear();
+    forgetKeptText();  // kept text points into the old atlas
     fileName = name;
     drawErrorReported = false;
     const std::string path = ofToDataPath(name);
@@ -256,7 +253,7 @@ void ofTrueTypeFont::loadFont(const std::string& name, int size, bool antialiase
 
 bool ofTrueTypeFont::uploadAtlas() const {
     if (atlasTexture != 0) return true;
-    if (!loaded || atlasPixels.empty() || !contextAlive()) return false;
+    if (!loaded || atlasPixels.empty() || !ofGLContextAlive()) return false;
     GLuint name = 0;
     glGenTextures(1, &name);
     GLint oldBinding = 0, oldUnpack = 4;
@@ -415,10 +412,11 @@ void ofTrueTypeFont::drawString(const std::string& text, float x, float y) const
         glGetFloatv(GL_CURRENT_COLOR, run.colour);
         run.firstVertex = deferredVertices.size() / 4;
         glyphCorners(text, x, y, [&](float cx, float cy, float u, float v) {
+            const bool firstKept = deferredVertices.empty();
             deferredVertices.insert(deferredVertices.end(), {cx, cy, u, v});
             float ex = 0, ey = 0;
             toEye(run.modelview, cx, cy, ex, ey);
-            growBounds(keptBounds, deferredRuns.empty() && deferredVertices.size() == 4, ex, ey);
+            growBounds(keptBounds, firstKept, ex, ey);
         });
         run.vertexCount = deferredVertices.size() / 4 - run.firstVertex;
         if (run.vertexCount > 0) deferredRuns.push_back(run);

@@ -10,7 +10,6 @@
 #include <assimp/scene.h>
 
 #include <FreeImage.h>
-#include <GL/glx.h>
 
 #include <algorithm>
 #include <cctype>
@@ -52,8 +51,6 @@ bool safeMapName(const std::string& name) {
     return true;
 }
 
-bool glContextAlive() { return glXGetCurrentContext() != nullptr; }
-
 // Reads a picture with FreeImage and builds a mipmapped GL texture; 0 when it cannot.
 unsigned loadMapTexture(const std::string& path) {
     if (!ofIsReadableRegularFile(path)) return 0;
@@ -81,7 +78,7 @@ unsigned loadMapTexture(const std::string& path) {
         }
     }
     FreeImage_Unload(rgba);
-    if (w <= 0 || h <= 0 || !glContextAlive()) return 0;
+    if (w <= 0 || h <= 0 || !ofGLContextAlive()) return 0;
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -99,7 +96,7 @@ struct ofx3DModelLoader::Impl {
     std::vector<unsigned> textures; // GL textures owned by the model
 
     ~Impl() {
-        if (!textures.empty() && glContextAlive()) glDeleteTextures((GLsizei)textures.size(), textures.data());
+        if (!textures.empty() && ofGLContextAlive()) glDeleteTextures((GLsizei)textures.size(), textures.data());
     }
 };
 
@@ -137,7 +134,7 @@ void ofx3DModelLoader::loadModel(const std::string& modelName, float scale) {
         unsigned texture = usable ? loadMapTexture(folder + "/" + name) : 0;
         if (texture == 0) {
             // Without a GL context (tests, tools) a good map simply stays untextured.
-            if (!usable || glContextAlive()) ofLogPlain("[3DS] WARNING: Could not load map '%s'", name.c_str());
+            if (!usable || ofGLContextAlive()) ofLogPlain("[3DS] WARNING: Could not load map '%s'", name.c_str());
             continue;
         }
         materialTexture[m] = texture;
