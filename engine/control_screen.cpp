@@ -69,12 +69,17 @@ void testApp::drawPreferencesScreen() {
 }
 
 void testApp::drawLayerSlots() {
+    // The bank bars first, then the thumbnails below them (the two never overlap): on the software
+    // renderer each switch between an untextured bar and a picture costs a copy of the texture
+    // state, and interleaved they made 32 switches a frame.
+    ofFill();
+    ofSetColor(0, 255, 0);
+    for (int layer = 0; layer < 4; ++layer) {
+        for (int b = 0; b < 4; ++b) ofRect(395 + 70 * bank[layer], 58 + 192 * layer, 64, 6);
+    }
+    ofSetColor(255, 255, 255);
     for (int layer = 0; layer < 4; ++layer) {
         for (int b = 0; b < 4; ++b) {
-            ofFill();
-            ofSetColor(0, 255, 0);
-            ofRect(395 + 70 * bank[layer], 58 + 192 * layer, 64, 6);
-            ofSetColor(255, 255, 255);
             if (ofVideoPlayer* clip = slotClip(b * 4 + layer)) {
                 clip->idleMovie();
                 clip->draw(395 + 70 * b, 10 + 192 * layer, 64, 48);

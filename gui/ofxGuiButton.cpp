@@ -29,8 +29,7 @@ bool ofxGuiButton::applyValue(int id, int, void* data, int length) {
 }
 
 void ofxGuiButton::draw() {
-    glPushMatrix();
-    glTranslatef(objX, objY, 0);
+    ofPushDrawOffset(objX, objY);
     if (!name.empty()) drawParamText(name, false, ctrlWidth + (float)context->buttonXText, (float)context->buttonYText);
     drawControlCover();  // leaves filled mode on
     if (value) {
@@ -38,7 +37,7 @@ void ofxGuiButton::draw() {
         ofRect(ctrlX, ctrlY, ctrlWidth, ctrlHeight);
     }
     drawControlFrame();
-    glPopMatrix();
+    ofPopDrawOffset();
 }
 
 bool ofxGuiButton::mouseDragged(int, int, int) { return mouseFocus; }

@@ -61,8 +61,7 @@ bool ofxGuiColor::applyValue(int id, int, void* data, int length) {
 }
 
 void ofxGuiColor::draw() {
-    glPushMatrix();
-    glTranslatef(objX, objY, 0);
+    ofPushDrawOffset(objX, objY);
     if (!name.empty()) drawParamText(name + ": " + valueText(), false, 0, 0);
     drawControlCover();
     float barHeight = (ctrlHeight - 2 - (float)channelCount) / (float)channelCount;
@@ -78,7 +77,7 @@ void ofxGuiColor::draw() {
         top += barHeight + 1;
     }
     drawControlFrame();
-    glPopMatrix();
+    ofPopDrawOffset();
 }
 
 bool ofxGuiColor::mouseDragged(int x, int y, int) {

@@ -61,15 +61,14 @@ bool ofxGuiFiles::applyValue(int id, int task, void* data, int) {
 }
 
 void ofxGuiFiles::draw() {
-    glPushMatrix();
-    glTranslatef(objX, objY, 0);
+    ofPushDrawOffset(objX, objY);
     if (!name.empty())
         drawParamText(name + ": " + ofToString(fileCount) + "/" + ofToString(selectedIndex + 1), false, 0, 0);
     drawControlCover();
     if (!value.empty())
         drawParamText(value, false, ctrlX + (float)context->filesXText, ctrlY + (float)context->filesYText);
     drawControlFrame();
-    glPopMatrix();
+    ofPopDrawOffset();
 }
 
 bool ofxGuiFiles::mouseDragged(int x, int y, int) {

@@ -33,8 +33,7 @@ void ofxGuiKnob::draw() {
     if (!std::isfinite(f)) f = 0;
     const float step = (float)((double)f * (kPi / 180.0) * 280.0 / 21.0);
 
-    glPushMatrix();
-    glTranslatef(objX, objY, 0);
+    ofPushDrawOffset(objX, objY);
     if (!name.empty()) drawParamText(name, true, cx, 0);
 
     ofFill();
@@ -53,10 +52,11 @@ void ofxGuiKnob::draw() {
     }
 
     guiSetColour(context->sliderColor);
+    const float ox = ofDrawOffsetX() + cx, oy = ofDrawOffsetY() + cy;  // the ring's centre as drawn
     glBegin(GL_TRIANGLE_STRIP);
     for (int i = 0; i < kRingPairs; ++i) {
-        glVertex2f(cx + rx * cosines[i], cy + ry * sines[i]);
-        glVertex2f(cx + (rx - k) * cosines[i], cy + (ry - k) * sines[i]);
+        glVertex2f(ox + rx * cosines[i], oy + ry * sines[i]);
+        glVertex2f(ox + (rx - k) * cosines[i], oy + (ry - k) * sines[i]);
     }
     glEnd();
 
@@ -67,17 +67,16 @@ void ofxGuiKnob::draw() {
     float vc = std::cos(valueAngle), vs = std::sin(valueAngle);
     ofLine(cx + rx * vc, cy + ry * vs, cx + (rx - k) * vc, cy + (ry - k) * vs);
 
-    glPushMatrix();
-    glTranslatef(cx, cy, 0);
+    ofPushDrawOffset(cx, cy);
     ofBeginShape();
     for (int i = 0; i < kRingPairs; ++i) ofVertex((rx - k) * cosines[i], (ry - k) * sines[i]);
     ofEndShape(false);
-    glPopMatrix();
+    ofPopDrawOffset();
 
     guiSetColour(context->frameColor);
     ofEllipse(cx, cy, rx, ry);
     drawCentredText(formatValue(display, value), cx, cy);
-    glPopMatrix();
+    ofPopDrawOffset();
 }
 
 bool ofxGuiKnob::mouseDragged(int x, int y, int) {

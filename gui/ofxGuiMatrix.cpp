@@ -67,8 +67,7 @@ bool ofxGuiMatrix::applyValue(int id, int task, void* data, int) {
 }
 
 void ofxGuiMatrix::draw() {
-    glPushMatrix();
-    glTranslatef(objX, objY, 0);
+    ofPushDrawOffset(objX, objY);
     if (!name.empty()) drawParamText(name + ": " + ofToString(selected), false, 0, 0);
     drawControlCover();
     ofNoFill();
@@ -98,7 +97,7 @@ void ofxGuiMatrix::draw() {
         }
     }
     drawControlFrame();
-    glPopMatrix();
+    ofPopDrawOffset();
 }
 
 bool ofxGuiMatrix::mouseDragged(int, int, int) { return mouseFocus; }

@@ -203,8 +203,7 @@ void ofxGuiPanel::draw() {
     // Inside the GUI's own deferral the labels wait for the panels after this one too.
     context->headFont.deferDrawing();
     context->paramFont.deferDrawing();
-    glPushMatrix();
-    glTranslatef(objX, objY, 0);
+    ofPushDrawOffset(objX, objY);
     ofFill();
     guiSetColour(context->coverColor);
     ofRect(0, 0, objWidth, objHeight);
@@ -217,7 +216,7 @@ void ofxGuiPanel::draw() {
     for (ofxGuiObject* child : children) child->draw();
     context->headFont.drawDeferred();
     context->paramFont.drawDeferred();
-    glPopMatrix();
+    ofPopDrawOffset();
 }
 
 bool ofxGuiPanel::mousePressed(int x, int y, int button) {

@@ -81,8 +81,7 @@ bool ofxGuiPoints::applyValue(int id, int task, void* data, int) {
 }
 
 void ofxGuiPoints::draw() {
-    glPushMatrix();
-    glTranslatef(objX, objY, 0);
+    ofPushDrawOffset(objX, objY);
     if (!name.empty()) drawParamText(name + ": " + formatPoint(selected >= 0 ? output : value, display), false, 0, 0);
     ofxVec2f m = localPosition(value);
     drawControlCover();
@@ -98,7 +97,7 @@ void ofxGuiPoints::draw() {
     if (selected >= 0) drawHorizontalAxis(m.y);
     for (const ofxVec2f& p : points) drawHandle(localPosition(p));
     drawControlFrame();
-    glPopMatrix();
+    ofPopDrawOffset();
 }
 
 bool ofxGuiPoints::mouseDragged(int x, int y, int) {

@@ -42,17 +42,15 @@ void ofxGuiScope::drawTrace() {
     guiSetColour(context->scopeColor);
     float step = ctrlWidth / (float)(sampleCount - 1);
     float h = ctrlHeight * 0.5f;
-    glPushMatrix();
-    glTranslatef(ctrlX, ctrlY + h, 0);
+    ofPushDrawOffset(ctrlX, ctrlY + h);
     ofBeginShape();
     for (int i = 0; i < sampleCount; ++i) ofVertex((float)i * step, h * samples[(size_t)i]);
     ofEndShape(false);
-    glPopMatrix();
+    ofPopDrawOffset();
 }
 
 void ofxGuiScope::draw() {
-    glPushMatrix();
-    glTranslatef(objX, objY, 0);
+    ofPushDrawOffset(objX, objY);
     if (!name.empty())
         drawParamText(name + ": sample " + formatValue(1, cursor.x) + " value " + formatValue(3, cursor.y), false, 0,
                       0);
@@ -65,7 +63,7 @@ void ofxGuiScope::draw() {
     ofNoFill();
     if (sampleCount >= 2) drawTrace();  // one sample has no segment
     drawControlFrame();
-    glPopMatrix();
+    ofPopDrawOffset();
 }
 
 bool ofxGuiScope::mouseDragged(int x, int y, int) {

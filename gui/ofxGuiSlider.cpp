@@ -7,8 +7,7 @@
 ofxGuiSlider::ofxGuiSlider() { type = kGuiTypeSlider; }
 
 void ofxGuiSlider::draw() {
-    glPushMatrix();
-    glTranslatef(objX, objY, 0);
+    ofPushDrawOffset(objX, objY);
     if (!name.empty()) drawParamText(name + ": " + formatValue(display, value), false, 0, 0);
     float bar = valueToFraction(value) * ctrlWidth;
     if (!std::isfinite(bar)) bar = 0;
@@ -18,7 +17,7 @@ void ofxGuiSlider::draw() {
     guiSetColour(context->handleColor);
     ofRect(bar, ctrlY, 1, ctrlHeight);
     drawControlFrame();
-    glPopMatrix();
+    ofPopDrawOffset();
 }
 
 bool ofxGuiSlider::mouseDragged(int x, int y, int) {

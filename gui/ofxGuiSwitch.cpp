@@ -47,8 +47,7 @@ bool ofxGuiSwitch::applyValue(int id, int task, void* data, int) {
 }
 
 void ofxGuiSwitch::draw() {
-    glPushMatrix();
-    glTranslatef(objX, objY, 0);
+    ofPushDrawOffset(objX, objY);
     if (!name.empty()) drawParamText(name + ": " + valueText(), false, 0, 0);
     drawControlCover();
     // Without cells (max below min) there is no highlight to draw.
@@ -62,7 +61,7 @@ void ofxGuiSwitch::draw() {
         ofRect(highlight, ctrlY, cell, ctrlHeight);
     }
     drawControlFrame();
-    glPopMatrix();
+    ofPopDrawOffset();
 }
 
 bool ofxGuiSwitch::mouseDragged(int x, int y, int) {

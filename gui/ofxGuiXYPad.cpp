@@ -14,8 +14,7 @@ bool ofxGuiXYPad::applyValue(int id, int, void* data, int length) {
 }
 
 void ofxGuiXYPad::draw() {
-    glPushMatrix();
-    glTranslatef(objX, objY, 0);
+    ofPushDrawOffset(objX, objY);
     if (!name.empty()) drawParamText(name + ": " + formatPoint(value, display), false, 0, 0);
     ofxVec2f m = localPosition(value);
     drawControlCover();
@@ -23,7 +22,7 @@ void ofxGuiXYPad::draw() {
     drawHorizontalAxis(m.y);
     drawHandle(m);
     drawControlFrame();
-    glPopMatrix();
+    ofPopDrawOffset();
 }
 
 bool ofxGuiXYPad::mouseDragged(int x, int y, int) {

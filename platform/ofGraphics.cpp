@@ -13,6 +13,16 @@ constexpr int ellipsePoints = 22;       // polygon points of an ellipse
 constexpr int circlePoints = 32;        // polygon points of a circle
 constexpr float twoPi = 6.28318530717958647692f;
 
+// One level of ofPushDrawOffset: the offset in force and the one to go back to.
+struct DrawOffset {
+    float x = 0, y = 0;
+};
+DrawOffset drawOffset;                  // added to every vertex drawn here
+std::vector<DrawOffset> drawOffsetsSaved;  // the offsets before each open push
+
+// A vertex of a 2D shape, at the current draw offset.
+void shiftedVertex(float x, float y) { glVertex2f(x + drawOffset.x, y + drawOffset.y); }
+
 // A colour channel limited to 0..255 (a value past either end is full or none, never wrapped).
 GLubyte colourByte(int value) { return (GLubyte)(value < 0 ? 0 : (value > 255 ? 255 : value)); }
 
@@ -21,7 +31,7 @@ void drawRoundShape(float x, float y, float radiusX, float radiusY, int points) 
     glBegin(fillShapes ? GL_TRIANGLE_FAN : GL_LINE_LOOP);
     for (int i = 0; i < points; ++i) {
         float angle = twoPi * (float)i / (float)points;
-        glVertex2f(x + radiusX * std::cos(angle), y + radiusY * std::sin(angle));
+        shiftedVertex(x + radiusX * std::cos(angle), y + radiusY * std::sin(angle));
     }
     glEnd();
 }
@@ -67,10 +77,10 @@ bool ofGetFill() { return fillShapes; }
 
 void ofRect(float x, float y, float w, float h) {
     glBegin(fillShapes ? GL_QUADS : GL_LINE_LOOP);
-    glVertex2f(x, y);
-    glVertex2f(x + w, y);
-    glVertex2f(x + w, y + h);
-    glVertex2f(x, y + h);
+    shiftedVertex(x, y);
+    shiftedVertex(x + w, y);
+    shiftedVertex(x + w, y + h);
+    shiftedVertex(x, y + h);
     glEnd();
 }
 
@@ -80,8 +90,8 @@ void ofEllipse(float x, float y, float w, float h) { drawRoundShape(x, y, w / 2.
 
 void ofLine(float x1, float y1, float x2, float y2) {
     glBegin(GL_LINES);
-    glVertex2f(x1, y1);
-    glVertex2f(x2, y2);
+    shiftedVertex(x1, y1);
+    shiftedVertex(x2, y2);
     glEnd();
 }
 
@@ -95,7 +105,7 @@ void ofVertex(float x, float y) {
 void ofEndShape(bool close) {
     GLenum mode = fillShapes ? GL_POLYGON : (close ? GL_LINE_LOOP : GL_LINE_STRIP);
     glBegin(mode);
-    for (size_t i = 0; i + 1 < shapeVertices.size(); i += 2) glVertex2f(shapeVertices[i], shapeVertices[i + 1]);
+    for (size_t i = 0; i + 1 < shapeVertices.size(); i += 2) shiftedVertex(shapeVertices[i], shapeVertices[i + 1]);
     glEnd();
     shapeVertices.clear();
 }
@@ -108,3 +118,18 @@ void ofEnableAlphaBlending() {
 void ofDisableAlphaBlending() { glDisable(GL_BLEND); }
 
 void ofSetRectMode(int mode) { (void)mode; }
+
+void ofPushDrawOffset(float x, float y) {
+    drawOffsetsSaved.push_back(drawOffset);
+    drawOffset.x += x;
+    drawOffset.y += y;
+}
+
+void ofPopDrawOffset() {
+    if (drawOffsetsSaved.empty()) return;  // a pop without its push changes nothing
+    drawOffset = drawOffsetsSaved.back();
+    drawOffsetsSaved.pop_back();
+}
+
+float ofDrawOffsetX() { return drawOffset.x; }
+float ofDrawOffsetY() { return drawOffset.y; }

@@ -20,3 +20,13 @@ void ofEndShape(bool close = false);
 void ofEnableAlphaBlending();   // blending on with (SRC_ALPHA, ONE_MINUS_SRC_ALPHA)
 void ofDisableAlphaBlending();  // blending off; the blend function stays as it is
 void ofSetRectMode(int mode);   // only corner placement (0) is used
+
+// A shift kept here, on the CPU, and added to the coordinates of every shape, texture and text
+// the platform draws: for callers that would otherwise move the GL matrix for each small item.
+// On the software renderer the first draw after any matrix change copies the transform and
+// fragment state into the frame (about 128 KB a time); the GUI, moving the matrix twice per
+// widget, made some 20 MB of such copies every frame. Pushes nest and add up; each needs its pop.
+void ofPushDrawOffset(float x, float y);  // what follows is drawn (x, y) further on
+void ofPopDrawOffset();                   // back to the offset before the matching push
+float ofDrawOffsetX();                    // the current offset, 0 outside every push
+float ofDrawOffsetY();

@@ -1,5 +1,6 @@
 #include "ofTexture.h"
 
+#include "ofGraphics.h"
 #include "ofSurface.h"
 
 #include <GL/glx.h>
@@ -176,6 +177,8 @@ void ofTexture::draw(float x, float y, float w, float h) {
     glBindTexture(GL_TEXTURE_2D, textureId);
     // The current colour multiplies the picture.
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    x += ofDrawOffsetX();
+    y += ofDrawOffsetY();
     glBegin(GL_QUADS);
     glTexCoord2f(0, vTop);
     glVertex2f(x, y);

@@ -1,6 +1,7 @@
 #include "ofTrueTypeFont.h"
 
 #include "ofBackgroundWork.h"
+#include "ofGraphics.h"
 #include "ofTexture.h"
 #include "ofUtils.h"
 
@@ -406,6 +407,8 @@ void ofTrueTypeFont::drawString(const std::string& text, float x, float y) const
         return;
     }
     if (!uploadAtlas()) return;
+    x += ofDrawOffsetX();
+    y += ofDrawOffsetY();
     if (deferDepth > 0) {
         DeferredRun run;
         glGetFloatv(GL_MODELVIEW_MATRIX, run.modelview);
@@ -417,6 +420,7 @@ void ofTrueTypeFont::drawString(const std::string& text, float x, float y) const
             float ex = 0, ey = 0;
             toEye(run.modelview, cx, cy, ex, ey);
             growBounds(keptBounds, firstKept, ex, ey);
+            growBounds(run.bounds, deferredVertices.size() / 4 == run.firstVertex + 1, ex, ey);
         });
         run.vertexCount = deferredVertices.size() / 4 - run.firstVertex;
         if (run.vertexCount > 0) deferredRuns.push_back(run);
@@ -441,13 +445,22 @@ bool ofTrueTypeFont::keptTextMeets(float x0, float y0, float x1, float y1) const
     float modelview[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
     float area[4] = {0, 0, 0, 0};
-    const float xs[2] = {x0, x1}, ys[2] = {y0, y1};
+    const float dx = ofDrawOffsetX(), dy = ofDrawOffsetY();
+    const float xs[2] = {x0 + dx, x1 + dx}, ys[2] = {y0 + dy, y1 + dy};
     for (int i = 0; i < 4; ++i) {
         float ex = 0, ey = 0;
         toEye(modelview, xs[i & 1], ys[i >> 1], ex, ey);
         growBounds(area, i == 0, ex, ey);
     }
-    return area[0] <= keptBounds[2] && keptBounds[0] <= area[2] && area[1] <= keptBounds[3] && keptBounds[1] <= area[3];
+    auto meets = [&area](const float* bounds) {
+        return area[0] <= bounds[2] && bounds[0] <= area[2] && area[1] <= bounds[3] && bounds[1] <= area[3];
+    };
+    // The box around all of it first; then each string, since text kept from panels far apart
+    // spans the gap between them.
+    if (!meets(keptBounds)) return false;
+    for (const DeferredRun& run : deferredRuns)
+        if (meets(run.bounds)) return true;
+    return false;
 }
 
 void ofTrueTypeFont::drawKeptText() const {
@@ -459,12 +472,26 @@ void ofTrueTypeFont::drawKeptText() const {
     glGetIntegerv(GL_MATRIX_MODE, &oldMatrixMode);
     float oldColour[4];
     glGetFloatv(GL_CURRENT_COLOR, oldColour);
+    // Runs kept under the matrix in force now are drawn without touching it: on the software
+    // renderer every matrix change costs a copy of the transform state into the frame.
+    float current[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, current);
     {
         TextDrawState state(atlasTexture);
         glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
+        bool matrixSaved = false;  // the matrix in force was pushed to load a run's own
+        bool matrixMoved = false;  // a run's own matrix is loaded now
         for (const DeferredRun& run : deferredRuns) {
-            glLoadMatrixf(run.modelview);
+            const bool underCurrent = std::memcmp(run.modelview, current, sizeof current) == 0;
+            if (!underCurrent) {
+                if (!matrixSaved) glPushMatrix();
+                matrixSaved = true;
+                glLoadMatrixf(run.modelview);
+                matrixMoved = true;
+            } else if (matrixMoved) {
+                glLoadMatrixf(current);
+                matrixMoved = false;
+            }
             glColor4fv(run.colour);
             glBegin(GL_QUADS);
             const float* corner = deferredVertices.data() + 4 * run.firstVertex;
@@ -474,7 +501,7 @@ void ofTrueTypeFont::drawKeptText() const {
             }
             glEnd();
         }
-        glPopMatrix();
+        if (matrixSaved) glPopMatrix();
     }
     glMatrixMode((GLenum)oldMatrixMode);
     glColor4fv(oldColour);

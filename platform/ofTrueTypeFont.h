@@ -31,8 +31,8 @@ public:
     // Draws with the baseline at y in the current colour, blending with source alpha, restoring the blend state it found.
     // Without glyphs it draws nothing and says so once, until the font is loaded again.
     void drawString(const std::string& text, float x, float y) const;
-    // From deferDrawing on, drawString keeps its text, with the colour and transform current at
-    // the call, and drawDeferred draws all of it at once, in call order, on top of whatever was
+    // From deferDrawing on, drawString keeps its text, with the colour, transform and draw offset
+    // current at the call, and drawDeferred draws all of it at once, in call order, on top of whatever was
     // drawn in between. The software renderer copies its whole texture state (tens of KB) into
     // the frame for every draw whose texturing differs from the draw before, so labels that
     // alternate with shapes cost one copy each; deferred, they cost one in all.
@@ -40,8 +40,9 @@ public:
     void deferDrawing() const { ++deferDepth; }
     void drawDeferred() const;
     void drawKeptText() const;    // draws the kept text now; the deferral goes on
-    // True when the kept text may cover part of the rectangle (in the current transform's
-    // coordinates, corners in any order): a shape drawn there must come after the text.
+    // True when some kept string may cover part of the rectangle (in the current transform's
+    // coordinates, moved by the draw offset; corners in any order): a shape drawn there must
+    // come after the text.
     bool keptTextMeets(float x0, float y0, float x1, float y1) const;
 
     struct Glyph {
@@ -71,6 +72,7 @@ public:
         float colour[4];          // the colour it was drawn in
         size_t firstVertex = 0;   // its glyph corners in deferredVertices, four per glyph
         size_t vertexCount = 0;
+        float bounds[4] = {0, 0, 0, 0};  // left, top, right, bottom of its glyphs, eye coordinates
     };
     mutable int deferDepth = 0;                      // open deferrals: drawString keeps its text while > 0
     mutable float keptBounds[4] = {0, 0, 0, 0};      // left, top, right, bottom of the kept text, eye coordinates

@@ -3,8 +3,11 @@
 // after drawing in the default colours over a black background.
 #include "gui_pixel_helpers.h"
 
+#include <malloc.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 using namespace guitest;
 
@@ -422,6 +425,46 @@ TEST_F(DrawingTest, ALabelUnderALaterPanelStaysBeneathIt) {
     };
     EXPECT_GT(whitePixels(100, 108), 0) << "the uncovered start of the label";
     EXPECT_EQ(whitePixels(112, 200), 0) << "the label shows through the later panel";
+}
+
+// Sixty widgets in six panels add little to the frame the software renderer is building. Each
+// change of the GL matrix between two draws makes it copy its transform and shader state into
+// the frame (about 128 KB a time, freed only when the next frame starts); a GUI that moved the
+// matrix for every widget made about 9 MB of such copies for these sixty.
+TEST_F(DrawingTest, SixtyWidgetsAddLittleToTheFrameBeingBuilt) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator does not report through mallinfo2";
+#endif
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (renderer == nullptr || std::strstr(renderer, "llvmpipe") == nullptr)
+        GTEST_SKIP() << "the figure belongs to Mesa's software renderer, not " << (renderer ? renderer : "none");
+    std::ostringstream xml;
+    xml << "<UI><ISACTIVE>1</ISACTIVE>";
+    for (int panel = 0; panel < 6; ++panel) {
+        xml << "<OBJECT><TYPE>PANEL</TYPE><NAME>panel " << panel << "</NAME><LEFT>" << 10 + 330 * (panel % 3)
+            << "</LEFT><TOP>" << 10 + 380 * (panel / 3) << "</TOP>";
+        for (int widget = 0; widget < 10; ++widget)
+            xml << "<OBJECT><TYPE>SLIDER</TYPE><NAME>level " << widget
+                << "</NAME><WIDTH>300</WIDTH><HEIGHT>12</HEIGHT><MAX>1</MAX><VALUE>0.5</VALUE></OBJECT>";
+        xml << "</OBJECT>";
+    }
+    xml << "</UI>";
+    ASSERT_TRUE(gui->loadLayout(layout("sixty.xml", xml.str())));
+    drawGui();  // fonts uploaded and shaders built before the frame measured
+    drawGui();
+    gltest::beginDirectFrame(0, 0, 0);  // starting the frame gives back the previous one's copies
+    const size_t before = mallinfo2().uordblks;
+    gui->draw();
+    const size_t grown = mallinfo2().uordblks - std::min(before, mallinfo2().uordblks);
+    glFinish();
+    EXPECT_LT(grown, 4u << 20) << "the frame grew by " << (grown >> 10) << " KB";
+    int bluePixels = 0;  // the bars of the sliders of the first panel, half full
+    for (int y = 10; y < 390; y += 2)
+        for (int x = 10; x < 340; x += 2) {
+            gltest::Pixel p = gltest::readPixel(x, y);
+            bluePixels += p.r < 40 && p.g > 120 && p.g < 190 && p.b > 220;
+        }
+    EXPECT_GT(bluePixels, 10 * 100) << "the sliders were not drawn";
 }
 
 TEST_F(DrawingTest, DragMovesOnlyTheWidgetOfThePanelHoldingTheFocus) {

@@ -1,6 +1,11 @@
 // Primitives and blend state, read back from the surface.
 #include "gl_test_context.h"
 #include "ofGraphics.h"
+#include "ofTexture.h"
+
+#include <cstring>
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +103,52 @@ TEST_F(Drawing, LineIsDrawn) {
     ofLine(10.5f, 700.5f, 90.5f, 700.5f);
     EXPECT_TRUE(gltest::isNear(readPixel(50, 700), 255, 0, 255, 40)) << readPixel(50, 700);
     EXPECT_TRUE(gltest::isNear(readPixel(50, 710), 0, 0, 0));
+}
+
+// The draw offset moves each kind of thing drawn exactly as a translation of the matrix would,
+// nested pushes add up, and the GL matrix itself is never touched.
+TEST_F(Drawing, DrawOffsetMovesEveryKindOfDrawingWithoutTheMatrix) {
+    ofTexture picture;
+    std::vector<unsigned char> white(8 * 8 * 3, 255);
+    picture.allocate(8, 8, GL_RGB, white.data());
+    struct Case {
+        const char* what;
+        std::function<void()> draw;  // draws something covering (20, 20) and not (60, 60)
+    } cases[] = {
+        {"filled rect", [] { ofRect(10, 10, 20, 20); }},
+        {"circle", [] { ofCircle(20, 20, 8); }},
+        {"ellipse", [] { ofEllipse(20, 20, 16, 12); }},
+        {"line", [] { ofLine(10.5f, 20.5f, 30.5f, 20.5f); }},
+        {"shape", [] {
+             ofBeginShape();
+             ofVertex(10, 10);
+             ofVertex(30, 10);
+             ofVertex(30, 30);
+             ofVertex(10, 30);
+             ofEndShape(true);
+         }},
+        {"texture", [&picture] { picture.draw(12, 12, 16, 16); }},
+    };
+    float matrixBefore[16], matrixAfter[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, matrixBefore);
+    for (const Case& c : cases) {
+        gltest::beginDirectFrame();
+        ofSetColor(255, 255, 255);
+        ofPushDrawOffset(1000, 100);
+        ofPushDrawOffset(300, 200);  // nested: (1300, 300) in all
+        c.draw();
+        ofPopDrawOffset();
+        ofPopDrawOffset();
+        glFinish();
+        EXPECT_TRUE(gltest::isNear(readPixel(1320, 320), 255, 255, 255, 40)) << c.what << " at the offset";
+        EXPECT_TRUE(gltest::isNear(readPixel(20, 20), 0, 0, 0)) << c.what << " left at its own place";
+        EXPECT_TRUE(gltest::isNear(readPixel(1020, 120), 0, 0, 0)) << c.what << " moved by the outer push only";
+    }
+    glGetFloatv(GL_MODELVIEW_MATRIX, matrixAfter);
+    EXPECT_EQ(std::memcmp(matrixBefore, matrixAfter, sizeof matrixBefore), 0) << "the matrix was changed";
+    ofPopDrawOffset();  // one pop too many changes nothing
+    EXPECT_EQ(ofDrawOffsetX(), 0.0f);
+    EXPECT_EQ(ofDrawOffsetY(), 0.0f);
 }
 
 TEST_F(Drawing, AlphaBlendingMixesWithWhatIsUnderneath) {

@@ -555,23 +555,31 @@ TEST_F(FontDrawing, KeptTextMeetsOnlyRectanglesItMayCoverInTheirOwnTransform) {
     font.deferDrawing();
     ofSetColor(255, 255, 255);
     font.drawString("Wide label", 100, 300);  // its glyphs lie within about x 100..260, y 270..300
+    ofPushDrawOffset(0, 300);
+    font.drawString("Far", 0, 300);  // kept at x 0..60, y 570..600, through the draw offset
+    ofPopDrawOffset();
     struct Case {
-        float x0, y0, x1, y1, shiftX;
+        float x0, y0, x1, y1, shiftX, offsetX;
         bool meets;
         const char* what;
     } cases[] = {
-        {120, 280, 140, 290, 0, true, "inside the text"},
-        {0, 0, 110, 285, 0, true, "over its top-left corner"},
-        {400, 280, 500, 290, 0, false, "right of it"},
-        {120, 320, 140, 400, 0, false, "below it"},
-        {150, 290, 100, 250, 0, true, "corners given the other way round"},
-        {420, 280, 440, 290, -300, true, "right of it in coordinates moved left by 300"},
-        {120, 280, 140, 290, 500, false, "inside it in coordinates moved right by 500"},
+        {120, 280, 140, 290, 0, 0, true, "inside the text"},
+        {0, 0, 110, 285, 0, 0, true, "over its top-left corner"},
+        {400, 280, 500, 290, 0, 0, false, "right of it"},
+        {120, 320, 140, 400, 0, 0, false, "below it, in the gap before the far text"},
+        {10, 580, 20, 590, 0, 0, true, "inside the far text"},
+        {150, 290, 100, 250, 0, 0, true, "corners given the other way round"},
+        {420, 280, 440, 290, -300, 0, true, "right of it in coordinates moved left by 300"},
+        {120, 280, 140, 290, 500, 0, false, "inside it in coordinates moved right by 500"},
+        {420, 280, 440, 290, 0, -300, true, "right of it with the draw offset 300 to the left"},
+        {120, 280, 140, 290, 0, 500, false, "inside it with the draw offset 500 to the right"},
     };
     for (const Case& c : cases) {
         glPushMatrix();
         glTranslatef(c.shiftX, 0, 0);
+        ofPushDrawOffset(c.offsetX, 0);
         EXPECT_EQ(font.keptTextMeets(c.x0, c.y0, c.x1, c.y1), c.meets) << c.what;
+        ofPopDrawOffset();
         glPopMatrix();
     }
     font.drawKeptText();
