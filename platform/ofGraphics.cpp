@@ -13,7 +13,7 @@ constexpr int ellipsePoints = 22;       // polygon points of an ellipse
 constexpr int circlePoints = 32;        // polygon points of a circle
 constexpr float twoPi = 6.28318530717958647692f;
 
-// One level of ofPushDrawOffset: the offset in force and the one to go back to.
+// A shift of everything drawn here, in pixels.
 struct DrawOffset {
     float x = 0, y = 0;
 };

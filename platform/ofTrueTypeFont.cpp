@@ -85,7 +85,6 @@ ofTrueTypeFont& ofTrueTypeFont::operator=(ofTrueTypeFont&& other) noexcept {
     deferDepth = other.deferDepth;
     deferredRuns = std::move(other.deferredRuns);
     deferredVertices = std::move(other.deferredVertices);
-    std::copy(other.keptBounds, other.keptBounds + 4, keptBounds);
     other.deferDepth = 0;
     other.forgetKeptText();
     other.atlasTexture = 0;
@@ -415,12 +414,11 @@ void ofTrueTypeFont::drawString(const std::string& text, float x, float y) const
         glGetFloatv(GL_CURRENT_COLOR, run.colour);
         run.firstVertex = deferredVertices.size() / 4;
         glyphCorners(text, x, y, [&](float cx, float cy, float u, float v) {
-            const bool firstKept = deferredVertices.empty();
+            const bool firstOfRun = deferredVertices.size() / 4 == run.firstVertex;
             deferredVertices.insert(deferredVertices.end(), {cx, cy, u, v});
             float ex = 0, ey = 0;
             toEye(run.modelview, cx, cy, ex, ey);
-            growBounds(keptBounds, firstKept, ex, ey);
-            growBounds(run.bounds, deferredVertices.size() / 4 == run.firstVertex + 1, ex, ey);
+            growBounds(run.bounds, firstOfRun, ex, ey);
         });
         run.vertexCount = deferredVertices.size() / 4 - run.firstVertex;
         if (run.vertexCount > 0) deferredRuns.push_back(run);
@@ -455,9 +453,7 @@ bool ofTrueTypeFont::keptTextMeets(float x0, float y0, float x1, float y1) const
     auto meets = [&area](const float* bounds) {
         return area[0] <= bounds[2] && bounds[0] <= area[2] && area[1] <= bounds[3] && bounds[1] <= area[3];
     };
-    // The box around all of it first; then each string, since text kept from panels far apart
-    // spans the gap between them.
-    if (!meets(keptBounds)) return false;
+    // String by string: one box around text kept from panels far apart would span the gap.
     for (const DeferredRun& run : deferredRuns)
         if (meets(run.bounds)) return true;
     return false;
@@ -472,25 +468,19 @@ void ofTrueTypeFont::drawKeptText() const {
     glGetIntegerv(GL_MATRIX_MODE, &oldMatrixMode);
     float oldColour[4];
     glGetFloatv(GL_CURRENT_COLOR, oldColour);
-    // Runs kept under the matrix in force now are drawn without touching it: on the software
-    // renderer every matrix change costs a copy of the transform state into the frame.
+    // Runs kept under the matrix in force now are drawn without touching it, and a run's own
+    // matrix is loaded only when it differs from the one loaded: on the software renderer every
+    // matrix change costs a copy of the transform state into the frame.
     float current[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, current);
     {
         TextDrawState state(atlasTexture);
         glMatrixMode(GL_MODELVIEW);
-        bool matrixSaved = false;  // the matrix in force was pushed to load a run's own
-        bool matrixMoved = false;  // a run's own matrix is loaded now
+        const float* loaded = current;  // the matrix in force for the next run
         for (const DeferredRun& run : deferredRuns) {
-            const bool underCurrent = std::memcmp(run.modelview, current, sizeof current) == 0;
-            if (!underCurrent) {
-                if (!matrixSaved) glPushMatrix();
-                matrixSaved = true;
+            if (std::memcmp(run.modelview, loaded, sizeof current) != 0) {
                 glLoadMatrixf(run.modelview);
-                matrixMoved = true;
-            } else if (matrixMoved) {
-                glLoadMatrixf(current);
-                matrixMoved = false;
+                loaded = run.modelview;
             }
             glColor4fv(run.colour);
             glBegin(GL_QUADS);
@@ -501,7 +491,7 @@ void ofTrueTypeFont::drawKeptText() const {
             }
             glEnd();
         }
-        if (matrixSaved) glPopMatrix();
+        if (std::memcmp(loaded, current, sizeof current) != 0) glLoadMatrixf(current);
     }
     glMatrixMode((GLenum)oldMatrixMode);
     glColor4fv(oldColour);

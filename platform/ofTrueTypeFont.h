@@ -31,9 +31,9 @@ public:
     // Draws with the baseline at y in the current colour, blending with source alpha, restoring the blend state it found.
     // Without glyphs it draws nothing and says so once, until the font is loaded again.
     void drawString(const std::string& text, float x, float y) const;
-    // From deferDrawing on, drawString keeps its text, with the colour, transform and draw offset
-    // current at the call, and drawDeferred draws all of it at once, in call order, on top of whatever was
-    // drawn in between. The software renderer copies its whole texture state (tens of KB) into
+    // From deferDrawing on, drawString keeps its text, with the colour, transform and draw
+    // offset current at the call, and drawDeferred draws all of it at once, in call order, on top
+    // of whatever was drawn in between. The software renderer copies its whole texture state (tens of KB) into
     // the frame for every draw whose texturing differs from the draw before, so labels that
     // alternate with shapes cost one copy each; deferred, they cost one in all.
     // Deferrals nest: only the outermost drawDeferred draws.
@@ -75,7 +75,6 @@ public:
         float bounds[4] = {0, 0, 0, 0};  // left, top, right, bottom of its glyphs, eye coordinates
     };
     mutable int deferDepth = 0;                      // open deferrals: drawString keeps its text while > 0
-    mutable float keptBounds[4] = {0, 0, 0, 0};      // left, top, right, bottom of the kept text, eye coordinates
     mutable std::vector<DeferredRun> deferredRuns;   // the strings kept, in call order (capacity kept across frames)
     mutable std::vector<float> deferredVertices;     // x, y, u, v of every kept glyph corner
 

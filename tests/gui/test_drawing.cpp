@@ -455,7 +455,8 @@ TEST_F(DrawingTest, SixtyWidgetsAddLittleToTheFrameBeingBuilt) {
     gltest::beginDirectFrame(0, 0, 0);  // starting the frame gives back the previous one's copies
     const size_t before = mallinfo2().uordblks;
     gui->draw();
-    const size_t grown = mallinfo2().uordblks - std::min(before, mallinfo2().uordblks);
+    const size_t after = mallinfo2().uordblks;
+    const size_t grown = after > before ? after - before : 0;
     glFinish();
     EXPECT_LT(grown, 4u << 20) << "the frame grew by " << (grown >> 10) << " KB";
     int bluePixels = 0;  // the bars of the sliders of the first panel, half full

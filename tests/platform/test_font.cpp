@@ -522,6 +522,15 @@ TEST_F(FontDrawing, DeferredTextLandsOnTheSamePixelsInItsOwnColourAndTransform) 
     EXPECT_TRUE(std::equal(modelview, modelview + 16, modelviewBefore));
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    // The same when the last string kept was under a matrix of its own.
+    font.deferDrawing();
+    glPushMatrix();
+    glTranslatef(5, 5, 0);
+    font.drawString("Tint", 280, 600);
+    glPopMatrix();
+    font.drawDeferred();
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    EXPECT_TRUE(std::equal(modelview, modelview + 16, modelviewBefore)) << "after a translated last string";
     gltest::beginDirectFrame();
     ofSetColor(255, 255, 255);
     font.drawString("H", 1500, 600);
