@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 namespace {
 int channelsForType(int type) {
@@ -81,6 +82,11 @@ bool sizeWithinLimits(unsigned width, unsigned height, unsigned bitsPerPixel, st
 // A 16-bit number stored low byte first, as GIF headers hold their sizes.
 unsigned littleEndian16(const unsigned char* bytes) { return bytes[0] | (bytes[1] << 8); }
 
+// A 32-bit number stored high byte first, as PNG chunks hold their lengths.
+unsigned long bigEndian32(const unsigned char* bytes) {
+    return ((unsigned long)bytes[0] << 24) | ((unsigned long)bytes[1] << 16) | ((unsigned long)bytes[2] << 8) | bytes[3];
+}
+
 // The size of a GIF's logical screen and of its first frame, read by hand: FreeImage reads no
 // GIF header alone. The larger of each side is taken; false when the header cannot be read.
 bool gifDeclaredSize(const std::string& path, unsigned& width, unsigned& height) {
@@ -111,6 +117,69 @@ bool gifDeclaredSize(const std::string& path, unsigned& width, unsigned& height)
     return ok || width > 0;
 }
 
+// One number of a wireless bitmap header: 7 bits a byte, high groups first, the top bit set on
+// every byte but the last. False at the end of the file or past 32 bits.
+bool readMultiByte(FILE* file, unsigned long& value) {
+    value = 0;
+    for (int count = 0; count < 5; ++count) {
+        int byte = std::fgetc(file);
+        if (byte == EOF) return false;
+        value = (value << 7) | (unsigned long)(byte & 0x7F);
+        if (!(byte & 0x80)) return value <= 0xFFFFFFFFul;
+    }
+    return false;
+}
+
+// The size a wireless bitmap declares, read by hand as FreeImage reads it: a type (always 0), a
+// fixed header byte whose top bit says extension bytes follow (up to one without it), then the
+// width and the height. False when the header cannot be read.
+bool wbmpDeclaredSize(const std::string& path, unsigned& width, unsigned& height) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    unsigned long type = 1, w = 0, h = 0;
+    int fixedHeader = EOF;
+    bool ok = readMultiByte(file, type) && type == 0 && (fixedHeader = std::fgetc(file)) != EOF;
+    for (int extension = fixedHeader; ok && (extension & 0x80);) ok = (extension = std::fgetc(file)) != EOF;
+    ok = ok && readMultiByte(file, w) && readMultiByte(file, h);
+    std::fclose(file);
+    if (!ok) return false;
+    width = (unsigned)std::min(w, 0xFFFFFFFFul);
+    height = (unsigned)std::min(h, 0xFFFFFFFFul);
+    return true;
+}
+
+// True unless a chunk of a PNG file declares more bytes than the file holds after it; then false
+// with the chunk described. The PNG decoder allocates what a chunk other than the pixels declares
+// before it reads it, so a few hundred bytes could claim gigabytes. A file that is no PNG, or
+// that ends inside its pixel data, passes: the decoder then fails on its own.
+bool pngChunksInsideFile(const std::string& path, std::string& refusal) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return true;
+    bool inside = true;
+    unsigned char bytes[8];
+    long fileSize = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) fileSize = std::ftell(file);
+    std::rewind(file);
+    bool png = fileSize >= 8 && std::fread(bytes, 1, 8, file) == 8 && std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) == 0;
+    while (png && std::fread(bytes, 1, 8, file) == 8) {
+        unsigned long length = bigEndian32(bytes);
+        long after = std::ftell(file);
+        bool pixels = std::memcmp(bytes + 4, "IDAT", 4) == 0;
+        // The chunk's data and its 4-byte check must fit in what is left of the file.
+        if (after < 0 || (unsigned long long)length + 4 > (unsigned long long)(fileSize - after)) {
+            if (pixels) break;
+            char text[96];
+            std::snprintf(text, sizeof text, "a PNG chunk declares %lu bytes, more than the file holds", length);
+            refusal = text;
+            inside = false;
+            break;
+        }
+        if (std::memcmp(bytes + 4, "IEND", 4) == 0 || std::fseek(file, (long)length + 4, SEEK_CUR) != 0) break;
+    }
+    std::fclose(file);
+    return inside;
+}
+
 // FreeImage's format of a picture file, from its content and else its name; FIF_UNKNOWN when none reads it.
 FREE_IMAGE_FORMAT readableFormat(const std::string& path) {
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
@@ -118,71 +187,67 @@ FREE_IMAGE_FORMAT readableFormat(const std::string& path) {
     if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return FIF_UNKNOWN;
     return format;
 }
-}  // namespace
 
-bool ofPictureSizeWithinLimits(const std::string& path, std::string& refusal) {
-    FREE_IMAGE_FORMAT format = readableFormat(path);
-    if (format == FIF_GIF) {
-        unsigned width = 0, height = 0;
-        return !gifDeclaredSize(path, width, height) || sizeWithinLimits(width, height, 8, refusal);
+// The formats that are decoded: the size their header declares is read before decoding. Other
+// decoders (Targa, DDS, SGI among them) crash, or take gigabytes, on files of a few bytes.
+bool decodedFormat(FREE_IMAGE_FORMAT format) {
+    switch (format) {
+    case FIF_PNG: case FIF_JPEG: case FIF_BMP: case FIF_GIF: case FIF_WBMP:
+    case FIF_PBM: case FIF_PBMRAW: case FIF_PGM: case FIF_PGMRAW: case FIF_PPM: case FIF_PPMRAW:
+        return true;
+    default:
+        return false;
     }
-    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsNoPixels(format)) return true;
+}
+
+// The size the header of a decoded format declares, and its bits a pixel; false when the header
+// cannot be read.
+bool declaredSize(FREE_IMAGE_FORMAT format, const std::string& path, unsigned& width, unsigned& height,
+                  unsigned& bitsPerPixel) {
+    bitsPerPixel = 8;
+    if (format == FIF_GIF) return gifDeclaredSize(path, width, height);
+    if (format == FIF_WBMP) return wbmpDeclaredSize(path, width, height);
     FIBITMAP* header = FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS);
-    if (!header) return true;
-    bool within = sizeWithinLimits(FreeImage_GetWidth(header), FreeImage_GetHeight(header), FreeImage_GetBPP(header),
-                                   refusal);
+    if (!header) return false;
+    width = FreeImage_GetWidth(header);
+    height = FreeImage_GetHeight(header);
+    bitsPerPixel = FreeImage_GetBPP(header);
     FreeImage_Unload(header);
-    return within;
+    return true;
 }
 
-void ofImage::clear() {
-    pixels.clear();
-    width = height = channels = 0;
-    type = OF_IMAGE_UNDEFINED;
-    tex.clear();
-    textureDirty = false;
-}
+// What reading a picture file before decoding it found.
+enum class HeaderCheck {
+    Decodable,   // a format decoded here, of a size within the limits
+    Unreadable,  // no header to read: the file does not load
+    Refused,     // a format not decoded, chunks past the file's end or a size past the limits
+};
 
-void ofImage::allocate(int w, int h, int imageType) {
-    int count = channelsForType(imageType);
-    if (w <= 0 || h <= 0 || count == 0) {
-        clear();
-        return;
+// Checks the picture file of that format before anything decodes it; the reason of a refusal in `refusal`.
+HeaderCheck checkBeforeDecoding(const std::string& path, FREE_IMAGE_FORMAT format, std::string& refusal) {
+    if (format == FIF_UNKNOWN) return HeaderCheck::Unreadable;
+    if (!decodedFormat(format)) {
+        const char* name = FreeImage_GetFormatFromFIF(format);
+        refusal = std::string("it is a ") + (name ? name : "unknown") + " picture, a format not read";
+        return HeaderCheck::Refused;
     }
-    pixels.assign((size_t)w * h * count, 0);
-    width = w;
-    height = h;
-    channels = count;
-    type = imageType;
-    textureDirty = true;
+    if (format == FIF_PNG && !pngChunksInsideFile(path, refusal)) return HeaderCheck::Refused;
+    unsigned width = 0, height = 0, bitsPerPixel = 0;
+    if (!declaredSize(format, path, width, height, bitsPerPixel)) return HeaderCheck::Unreadable;
+    return sizeWithinLimits(width, height, bitsPerPixel, refusal) ? HeaderCheck::Decodable : HeaderCheck::Refused;
 }
 
-void ofImage::setFromPixels(const unsigned char* source, int w, int h, int imageType) {
-    allocate(w, h, imageType);
-    if (source && !pixels.empty()) std::memcpy(pixels.data(), source, pixels.size());
-}
-
-unsigned char* ofImage::getPixels() { return pixels.empty() ? nullptr : pixels.data(); }
-
-ofDecodedPicture ofDecodePicture(const std::string& path) {
+// The pixels of a picture file that passed the checks before decoding, or the error line.
+// FreeImage's decoders may throw (std::bad_alloc for one): the caller catches.
+ofDecodedPicture decodeChecked(const std::string& path, FREE_IMAGE_FORMAT format) {
     ofDecodedPicture picture;
-    // A FIFO or a folder is refused before anything opens it: opening a FIFO waits for a writer.
-    FREE_IMAGE_FORMAT format = ofIsReadableRegularFile(path) ? readableFormat(path) : FIF_UNKNOWN;
-    if (format == FIF_UNKNOWN) {
-        picture.error = "ofImage: could not load image " + path;
-        return picture;
-    }
     std::string refusal;
-    if (!ofPictureSizeWithinLimits(path, refusal)) {
-        picture.error = "ofImage: refused image " + path + ": " + refusal;
-        return picture;
-    }
     FIBITMAP* loaded = FreeImage_Load(format, path.c_str(), 0);
     if (!loaded) {
         picture.error = "ofImage: could not load image " + path;
         return picture;
     }
-    // Formats whose header is not read beforehand are held to the same limits once decoded.
+    // The decoded size is held to the limits too, should it differ from the declared one.
     if (!sizeWithinLimits(FreeImage_GetWidth(loaded), FreeImage_GetHeight(loaded), FreeImage_GetBPP(loaded), refusal)) {
         FreeImage_Unload(loaded);
         picture.error = "ofImage: refused image " + path + ": " + refusal;
@@ -219,6 +284,61 @@ ofDecodedPicture ofDecodePicture(const std::string& path) {
     picture.width = w;
     picture.height = h;
     picture.channels = count;
+    return picture;
+}
+}  // namespace
+
+bool ofPictureSizeWithinLimits(const std::string& path, std::string& refusal) {
+    return checkBeforeDecoding(path, readableFormat(path), refusal) != HeaderCheck::Refused;
+}
+
+void ofImage::clear() {
+    pixels.clear();
+    width = height = channels = 0;
+    type = OF_IMAGE_UNDEFINED;
+    tex.clear();
+    textureDirty = false;
+}
+
+void ofImage::allocate(int w, int h, int imageType) {
+    int count = channelsForType(imageType);
+    if (w <= 0 || h <= 0 || count == 0) {
+        clear();
+        return;
+    }
+    pixels.assign((size_t)w * h * count, 0);
+    width = w;
+    height = h;
+    channels = count;
+    type = imageType;
+    textureDirty = true;
+}
+
+void ofImage::setFromPixels(const unsigned char* source, int w, int h, int imageType) {
+    allocate(w, h, imageType);
+    if (source && !pixels.empty()) std::memcpy(pixels.data(), source, pixels.size());
+}
+
+unsigned char* ofImage::getPixels() { return pixels.empty() ? nullptr : pixels.data(); }
+
+ofDecodedPicture ofDecodePicture(const std::string& path) {
+    ofDecodedPicture picture;
+    std::string refusal;
+    try {
+        // A FIFO or a folder is refused before anything opens it: opening a FIFO waits for a writer.
+        FREE_IMAGE_FORMAT format = ofIsReadableRegularFile(path) ? readableFormat(path) : FIF_UNKNOWN;
+        switch (checkBeforeDecoding(path, format, refusal)) {
+        case HeaderCheck::Unreadable: picture.error = "ofImage: could not load image " + path; break;
+        case HeaderCheck::Refused: picture.error = "ofImage: refused image " + path + ": " + refusal; break;
+        case HeaderCheck::Decodable: picture = decodeChecked(path, format); break;
+        }
+    } catch (const std::exception& thrown) {
+        picture = ofDecodedPicture();
+        picture.error = "ofImage: refused image " + path + ": its decoder failed (" + thrown.what() + ")";
+    } catch (...) {
+        picture = ofDecodedPicture();
+        picture.error = "ofImage: refused image " + path + ": its decoder failed";
+    }
     return picture;
 }
 

@@ -22,4 +22,20 @@ Bytes forgedGif(unsigned screenWidth, unsigned screenHeight, unsigned frameWidth
 // zlib stream, and IEND.
 Bytes forgedPng(unsigned width, unsigned height, unsigned depth, unsigned colourType);
 
+// A 1 x 1 PNG whose text chunk, before the pixels, declares `declaredLength` bytes but holds a
+// few: the file is 339 bytes long whatever the length says.
+Bytes forgedPngWithLongText(unsigned declaredLength);
+
+// An 18-byte Targa header: a run-length coded, colour-mapped 7 x 2 picture whose colour map
+// (21316 entries) and 50-byte name lie past the end of the file. `extra` bytes of 0xFF follow.
+Bytes forgedTgaPastItsEnd(size_t extra);
+
+// A 128-byte DirectDraw Surface header of width x height, of bitsPerPixel uncompressed or (with
+// a four-character code such as "DXT1") compressed pixels, then `pixelBytes` bytes of 0x5A.
+Bytes forgedDds(unsigned width, unsigned height, unsigned bitsPerPixel, const char* fourCC, size_t pixelBytes);
+
+// A 512-byte SGI header of width x height x channels, one byte a channel, verbatim or run-length
+// coded, with no pixels after it.
+Bytes forgedSgi(unsigned width, unsigned height, unsigned channels, bool runLength);
+
 }  // namespace forged
