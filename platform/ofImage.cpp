@@ -130,17 +130,26 @@ bool readMultiByte(FILE* file, unsigned long& value) {
     return false;
 }
 
-// The size a wireless bitmap declares, read by hand as FreeImage reads it: a type (always 0), a
-// fixed header byte whose top bit says extension bytes follow (up to one without it), then the
-// width and the height. False when the header cannot be read.
+// True when a wireless bitmap's fixed header byte (after its type) says extension headers follow:
+// FreeImage reads those past the end of the file for ever.
+bool wbmpHasExtensionHeaders(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    unsigned long type = 0;
+    int fixedHeader = readMultiByte(file, type) ? std::fgetc(file) : EOF;
+    std::fclose(file);
+    return fixedHeader != EOF && (fixedHeader & 0x80);
+}
+
+// The size a wireless bitmap declares, read by hand: a type (always 0), a fixed header byte with
+// no extension headers after it, then the width and the height. False when the header cannot be read.
 bool wbmpDeclaredSize(const std::string& path, unsigned& width, unsigned& height) {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
     unsigned long type = 1, w = 0, h = 0;
     int fixedHeader = EOF;
     bool ok = readMultiByte(file, type) && type == 0 && (fixedHeader = std::fgetc(file)) != EOF;
-    for (int extension = fixedHeader; ok && (extension & 0x80);) ok = (extension = std::fgetc(file)) != EOF;
-    ok = ok && readMultiByte(file, w) && readMultiByte(file, h);
+    ok = ok && !(fixedHeader & 0x80) && readMultiByte(file, w) && readMultiByte(file, h);
     std::fclose(file);
     if (!ok) return false;
     width = (unsigned)std::min(w, 0xFFFFFFFFul);
@@ -232,6 +241,10 @@ HeaderCheck checkBeforeDecoding(const std::string& path, FREE_IMAGE_FORMAT forma
         return HeaderCheck::Refused;
     }
     if (format == FIF_PNG && !pngChunksInsideFile(path, refusal)) return HeaderCheck::Refused;
+    if (format == FIF_WBMP && wbmpHasExtensionHeaders(path)) {
+        refusal = "its WBMP header has extension headers, which are not read";
+        return HeaderCheck::Refused;
+    }
     unsigned width = 0, height = 0, bitsPerPixel = 0;
     if (!declaredSize(format, path, width, height, bitsPerPixel)) return HeaderCheck::Unreadable;
     return sizeWithinLimits(width, height, bitsPerPixel, refusal) ? HeaderCheck::Decodable : HeaderCheck::Refused;

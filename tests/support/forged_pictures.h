@@ -2,6 +2,7 @@
 // Picture files of a few bytes whose headers declare a chosen size, for the loaders' size limits.
 // Each is a whole header as the format lays it out; the pixels are missing or a token.
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace forged {
@@ -37,5 +38,18 @@ Bytes forgedDds(unsigned width, unsigned height, unsigned bitsPerPixel, const ch
 // A 512-byte SGI header of width x height x channels, one byte a channel, verbatim or run-length
 // coded, with no pixels after it.
 Bytes forgedSgi(unsigned width, unsigned height, unsigned channels, bool runLength);
+
+// A forged file, the name it is given and the reason the picture loader gives for refusing it.
+struct NamedFile {
+    std::string name;
+    Bytes bytes;
+    std::string refusal;
+};
+
+// Files that crashed a decoder or made one take gigabytes or seconds, some named as what they
+// are not: Targa pictures whose colour map lies past the end (18 and 44 bytes), DDS and SGI
+// headers of 20000 x 20000 or of a width near 2^32, and a 339-byte PNG whose text chunk claims
+// 1.3 GB.
+std::vector<NamedFile> picturesThatBrokeDecoders();
 
 }  // namespace forged
