@@ -7,11 +7,8 @@
 #include <vector>
 
 // The largest picture loaded: a header of a few bytes can declare gigabytes of pixels.
-#ifndef OF_MAX_PICTURE_MEGABYTES
-#define OF_MAX_PICTURE_MEGABYTES 256  // the picture fuzzer compiles the loader with a smaller budget
-#endif
 constexpr unsigned ofMaxPictureSide = 16384;                 // pixels a side
-constexpr unsigned long long ofMaxPictureBytes = (unsigned long long)OF_MAX_PICTURE_MEGABYTES << 20;  // bytes of decoded pixels
+constexpr unsigned long long ofMaxPictureBytes = 256ull << 20;  // bytes of decoded pixels
 
 // Reads only the header of a picture file and says whether it may be decoded: its content (or,
 // failing that, its name) is PNG, JPEG, BMP, GIF, PNM or WBMP, a PNG's chunks lie inside the

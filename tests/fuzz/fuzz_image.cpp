@@ -1,10 +1,9 @@
 // Feeds arbitrary files to the picture loader: it must refuse them or decode them within the size
 // limits, never crash, and decoded pixels must fill exactly the size it reports. The first byte
 // picks the file's name (the format is read from the content, the name only when that fails);
-// the rest is the file. The loader is held to 16 MB of pixels (the side limit unchanged): every
-// path a larger picture takes is taken at that size, only faster, so that -timeout and
-// -malloc_limit_mb show what a slow decode or an allocation past the budget would be.
-#define OF_MAX_PICTURE_MEGABYTES 16
+// the rest is the file. Run it with -malloc_limit_mb=257 (the 256 MB limit on a picture's
+// pixels, plus FreeImage's bitmap header) and -timeout=1:
+//   fuzz_image -malloc_limit_mb=257 -rss_limit_mb=2048 -timeout=1 CORPUS tests/fuzz/image_seeds
 #include "ofImage.h"
 
 // The loader is compiled into this target (not taken from the uninstrumented library) so that
