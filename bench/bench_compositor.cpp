@@ -11,9 +11,9 @@
 // way; goals 1.1x in wall time and 1.3x in processor time). The main screen is compared with the
 // minimal program drawing a stand-in control screen as well (a 1024 x 768 picture and 24
 // thumbnails, 4 of them the live textures), with the same goals.
-// Processor time is the whole process's (decoding and renderer threads included); the main
-// thread's share is shown beside it, and the clip frames uploaded per second tell that both
-// sides upload the same frames.
+// Processor time is the whole process's (decoding and renderer threads included); the shares
+// of the main thread, the renderer's threads and the others are shown beside it, and the clip
+// frames uploaded per second tell that both sides upload the same frames.
 // The scenarios' repetitions are interleaved; a goal's ratio is the median over the repetitions
 // of the ratio within each repetition, so a change of the machine's load between repetitions
 // does not count as a difference between the scenarios.
@@ -29,8 +29,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -46,6 +48,36 @@ constexpr int ClipWidth = 640;               // size of the clips and of the min
 constexpr int ClipHeight = 480;
 constexpr int StandInThumbnails = 24;        // the stand-in control screen's thumbnails: 16 slots, 8 browser cells
 constexpr int StandInLiveThumbnails = 4;     // of those, the slots of the playing clips (bank 0)
+
+// Processor time so far of the renderer's threads (Mesa's llvmpipe rasterizers), from the
+// kernel's per-thread counts (clock ticks).
+double rendererThreadsCpuSeconds() {
+    double ticks = 0;
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return 0;
+    while (const dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] == '.') continue;
+        const std::string task = std::string("/proc/self/task/") + entry->d_name;
+        char name[64] = {};
+        FILE* comm = std::fopen((task + "/comm").c_str(), "r");
+        if (!comm) continue;
+        const bool named = std::fgets(name, sizeof name, comm) != nullptr;
+        std::fclose(comm);
+        if (!named || std::strncmp(name, "llvmpipe", 8) != 0) continue;
+        FILE* stat = std::fopen((task + "/stat").c_str(), "r");
+        if (!stat) continue;
+        char line[1024] = {};
+        const bool read = std::fgets(line, sizeof line, stat) != nullptr;
+        std::fclose(stat);
+        const char* rest = read ? std::strrchr(line, ')') : nullptr;  // the fields after the name
+        unsigned long user = 0, system = 0;
+        if (rest && std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) == 2) {
+            ticks += (double)(user + system);
+        }
+    }
+    closedir(tasks);
+    return ticks / (double)sysconf(_SC_CLK_TCK);
+}
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -241,21 +273,42 @@ struct Sample {
     double wallMs;          // wall time per frame
     double cpuMs;           // processor time of the process (every thread) per frame
     double mainCpuMs;       // processor time of the main thread per frame
+    double rendererCpuMs;   // processor time of the renderer's threads per frame
+    double otherCpuMs;      // processor time of every other thread (decoding, camera, workers) per frame
     double uploadsPerSecond;  // clip frames uploaded per second
 };
 
 bool isMinimal(Scenario scenario) { return scenario == MinimalQuads || scenario == MinimalControlAndOutput; }
 
+// While the minimal program runs, the program's media must not run beside it (their decoding
+// and camera threads would be counted to the minimal program and take processor from it): the
+// layers' clips are paused and the camera is closed; both start again for the program.
+void setProgramMediaRunning(testApp& app, bool running) {
+    static bool mediaRunning = true;  // the scene starts with its clips playing and the camera open
+    if (running == mediaRunning) return;
+    mediaRunning = running;
+    for (int layer = 0; layer < 4; ++layer) {
+        if (ofVideoPlayer* clip = app.playingClip(layer)) {
+            clip->setPaused(!running);
+            clip->idleMovie();  // applies the state now
+        }
+    }
+    if (running) app.grabber.initGrabber(app.cameraRequestWidth, app.cameraRequestHeight, true);  // waits for a frame
+    else app.grabber.close();
+}
+
 // Runs a scenario for a while after a short warm-up (which allocates its textures and buffers).
 Sample runScenario(testApp& app, MinimalQuadProgram& minimal, Scenario scenario, double duration) {
     const bool controlScreen = scenario == ControlAndOutput || scenario == MinimalControlAndOutput;
     auto frame = [&] { return isMinimal(scenario) ? minimal.frame(controlScreen) : programFrame(app, controlScreen); };
+    setProgramMediaRunning(app, !isMinimal(scenario));
     if (!isMinimal(scenario)) configure(app, scenario);
     for (int i = 0; i < 10; ++i) frame();
     glFinish();
     const double wall0 = seconds(CLOCK_MONOTONIC);
     const double cpu0 = seconds(CLOCK_PROCESS_CPUTIME_ID);
     const double mainCpu0 = seconds(CLOCK_THREAD_CPUTIME_ID);
+    const double rendererCpu0 = rendererThreadsCpuSeconds();
     int frames = 0;
     long uploads = 0;
     while (seconds(CLOCK_MONOTONIC) - wall0 < duration) {
@@ -266,7 +319,11 @@ Sample runScenario(testApp& app, MinimalQuadProgram& minimal, Scenario scenario,
     const double wall = seconds(CLOCK_MONOTONIC) - wall0;
     const double cpu = seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
     const double mainCpu = seconds(CLOCK_THREAD_CPUTIME_ID) - mainCpu0;
-    return Sample{wall * 1000.0 / frames, cpu * 1000.0 / frames, mainCpu * 1000.0 / frames, uploads / wall};
+    const double rendererCpu = rendererThreadsCpuSeconds() - rendererCpu0;
+    const double perFrame = 1000.0 / frames;
+    return Sample{wall * perFrame, cpu * perFrame, mainCpu * perFrame, rendererCpu * perFrame,
+                  std::max(0.0, cpu - mainCpu - rendererCpu) * perFrame,  // below 0 only by the ticks' rounding
+                  uploads / wall};
 }
 
 // Opens the clip into a player that stays where it is, as the slots of other banks and the
@@ -335,6 +392,7 @@ bool buildScene(testApp& app, const std::string& folder) {
     }
     setenv("ONDALUZ_CAMERA_SOURCE", "videotestsrc is-live=true pattern=ball", 1);
     app.initCamera();
+    app.grabber.setVerbose(false);  // the camera is opened again between scenarios, without the details
     const std::string model = folder + "/cube.3ds";
     mediafix::write3ds(model);
     app.model3D.loadModel(model, 1.0f);
@@ -410,14 +468,16 @@ int main(int argc, char** argv) {
     }
     std::fflush(stderr);
     std::printf("%d repetitions of %.1f s each, interleaved; per frame in ms, median [min, max]\n", repetitions, duration);
-    std::printf("%-46s  %21s  %21s  %21s  %s\n", "scenario", "wall", "cpu, whole process", "cpu, main thread",
-                "clip uploads/s");
+    std::printf("%-46s  %21s  %21s  %21s  %21s  %21s  %s\n", "scenario", "wall", "cpu, whole process",
+                "cpu, main thread", "cpu, renderer threads", "cpu, other threads", "clip uploads/s");
     for (int s = 0; s < ScenarioCount; ++s) {
         if (samples[s].empty()) continue;
         std::printf("%-46s", scenarioNames[s]);
         printSpread(samples[s], &Sample::wallMs);
         printSpread(samples[s], &Sample::cpuMs);
         printSpread(samples[s], &Sample::mainCpuMs);
+        printSpread(samples[s], &Sample::rendererCpuMs);
+        printSpread(samples[s], &Sample::otherCpuMs);
         std::vector<double> uploads;
         for (const Sample& sample : samples[s]) uploads.push_back(sample.uploadsPerSecond);
         std::printf("  %8.1f\n", median(uploads));
