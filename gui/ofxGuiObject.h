@@ -8,6 +8,9 @@
 
 #include <string>
 
+// SetPoint announces its ofxVec2f record with this length; receivers copy sizeof(ofxVec2f).
+static_assert(sizeof(ofxVec2f) == kGuiPointLength, "the point record must hold the length SetPoint announces");
+
 // A rectangle in an object's own coordinates: left, top, right, bottom.
 struct GuiArea {
     float left = 0, top = 0, right = 0, bottom = 0;
