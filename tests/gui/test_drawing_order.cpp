@@ -106,8 +106,8 @@ std::string layoutOf(const std::string& style, const std::vector<PanelText>& pan
 }
 
 // An XY pad without label over 0..1, with its value where the layout puts it (never clamped).
-std::string xyPad(float x, float y) {
-    return "<OBJECT><ID>2</ID><TYPE>XYPAD</TYPE><WIDTH>200</WIDTH><HEIGHT>40</HEIGHT><MAX_X>1</MAX_X><MAX_Y>1</MAX_Y>"
+std::string xyPad(float x, float y, const std::string& name = "") {
+    return "<OBJECT><ID>2</ID><TYPE>XYPAD</TYPE><NAME>" + name + "</NAME><WIDTH>200</WIDTH><HEIGHT>40</HEIGHT><MAX_X>1</MAX_X><MAX_Y>1</MAX_Y>"
            "<VALUE_X>" + std::to_string(x) + "</VALUE_X><VALUE_Y>" + std::to_string(y) + "</VALUE_Y></OBJECT>";
 }
 
@@ -144,6 +144,11 @@ TEST_F(DrawingOrderTest, LaterShapesCoverTheLabelsTheyMeet) {
         // The same from a later panel: its handle lies outside that panel's box.
         {"XY pad handle over an earlier panel's label",
          layoutOf("", {{100, 100, 0, slider("level", 10, 0.5f)}, {100, 140, 0, xyPad(0.1f, -0.9f)}})},
+        // A value just above the range: the axes pass below the pad's own label, the handle's
+        // top edge (red) through it.
+        {"XY pad handle over its own label",
+         layoutOf("<STYLE><PARAMYOFF>8</PARAMYOFF><HANDLECOLOR>FF0000FF</HANDLECOLOR></STYLE>",
+                  {{100, 100, 0, xyPad(0.1f, -0.05f, "pos")}})},
         // A knob's name low enough to reach its disc.
         {"knob name under its disc",
          layoutOf("<STYLE><PARAMYOFF>44</PARAMYOFF></STYLE>",
