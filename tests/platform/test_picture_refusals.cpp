@@ -20,18 +20,12 @@
 
 namespace {
 // A scratch folder of its own for each test, removed afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        char pattern[] = "/tmp/ondaluz_refusals_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        path = made ? made : "";
-    }
+struct ScratchFolder {
     ~ScratchFolder() {
         if (!path.empty()) mediafix::removeTree(path);
     }
     std::string file(const std::string& name) const { return path + "/" + name; }
-    std::string path;  // absolute path of the folder
+    std::string path = mediafix::makeScratchDir("refusals");  // absolute path of the folder
 };
 
 // The most memory this process has held so far, in kilobytes.
