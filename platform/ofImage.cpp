@@ -155,8 +155,8 @@ bool wbmpDeclaredSize(const std::string& path, unsigned& width, unsigned& height
     ok = ok && !(fixedHeader & 0x80) && readMultiByte(file, w) && readMultiByte(file, h);
     std::fclose(file);
     if (!ok) return false;
-    width = (unsigned)std::min(w, 0xFFFFFFFFul);
-    height = (unsigned)std::min(h, 0xFFFFFFFFul);
+    width = (unsigned)w;  // readMultiByte keeps both within 32 bits
+    height = (unsigned)h;
     return true;
 }
 
@@ -253,6 +253,42 @@ HeaderCheck checkBeforeDecoding(const std::string& path, FREE_IMAGE_FORMAT forma
     return sizeWithinLimits(width, height, bitsPerPixel, refusal) ? HeaderCheck::Decodable : HeaderCheck::Refused;
 }
 
+}  // namespace
+
+bool ofPictureSizeWithinLimits(const std::string& path, std::string& refusal) {
+    return checkBeforeDecoding(path, readableFormat(path), refusal) != HeaderCheck::Refused;
+}
+
+void ofImage::clear() {
+    pixels.clear();
+    width = height = channels = 0;
+    type = OF_IMAGE_UNDEFINED;
+    tex.clear();
+    textureDirty = false;
+}
+
+void ofImage::allocate(int w, int h, int imageType) {
+    int count = channelsForType(imageType);
+    if (w <= 0 || h <= 0 || count == 0) {
+        clear();
+        return;
+    }
+    pixels.assign((size_t)w * h * count, 0);
+    width = w;
+    height = h;
+    channels = count;
+    type = imageType;
+    textureDirty = true;
+}
+
+void ofImage::setFromPixels(const unsigned char* source, int w, int h, int imageType) {
+    allocate(w, h, imageType);
+    if (source && !pixels.empty()) std::memcpy(pixels.data(), source, pixels.size());
+}
+
+unsigned char* ofImage::getPixels() { return pixels.empty() ? nullptr : pixels.data(); }
+
+namespace {
 // The pixels of a picture file that passed the checks before decoding, or the error line.
 // FreeImage's decoders may throw (std::bad_alloc for one): the caller catches.
 ofDecodedPicture decodeChecked(const std::string& path, FREE_IMAGE_FORMAT format) {
@@ -303,39 +339,6 @@ ofDecodedPicture decodeChecked(const std::string& path, FREE_IMAGE_FORMAT format
     return picture;
 }
 }  // namespace
-
-bool ofPictureSizeWithinLimits(const std::string& path, std::string& refusal) {
-    return checkBeforeDecoding(path, readableFormat(path), refusal) != HeaderCheck::Refused;
-}
-
-void ofImage::clear() {
-    pixels.clear();
-    width = height = channels = 0;
-    type = OF_IMAGE_UNDEFINED;
-    tex.clear();
-    textureDirty = false;
-}
-
-void ofImage::allocate(int w, int h, int imageType) {
-    int count = channelsForType(imageType);
-    if (w <= 0 || h <= 0 || count == 0) {
-        clear();
-        return;
-    }
-    pixels.assign((size_t)w * h * count, 0);
-    width = w;
-    height = h;
-    channels = count;
-    type = imageType;
-    textureDirty = true;
-}
-
-void ofImage::setFromPixels(const unsigned char* source, int w, int h, int imageType) {
-    allocate(w, h, imageType);
-    if (source && !pixels.empty()) std::memcpy(pixels.data(), source, pixels.size());
-}
-
-unsigned char* ofImage::getPixels() { return pixels.empty() ? nullptr : pixels.data(); }
 
 ofDecodedPicture ofDecodePicture(const std::string& path) {
     ofDecodedPicture picture;
