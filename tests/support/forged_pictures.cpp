@@ -171,12 +171,15 @@ std::vector<NamedFile> picturesThatBrokeDecoders() {
     const std::string targa = "it is a TARGA picture, a format not read";
     const std::string dds = "it is a DDS picture, a format not read";
     const std::string sgi = "it is a SGI picture, a format not read";
+    Bytes cutOff = forgedDds(20000, 20000, 32, nullptr, 0);
+    cutOff.resize(85);  // the header ends before its pixel format
     return {
         {"zz.png", forgedTgaPastItsEnd(0), targa},
         {"map.jpg", forgedTgaPastItsEnd(26), targa},
         {"narrow.dds", forgedDds(0xFFFFFFF0u, 4, 32, nullptr, 102), dds},
         {"square.dds", forgedDds(20000, 20000, 32, nullptr, 0), dds},
         {"packed.png", forgedDds(20000, 20000, 0, "DXT5", 49), dds},
+        {"short.dds", cutOff, dds},
         {"square.sgi", forgedSgi(20000, 20000, 4, false), sgi},
         {"colour.bmp", forgedSgi(20000, 20000, 3, false), sgi},
         {"text.png", forgedPngWithLongText(0x50000000u), "a PNG chunk declares 1342177280 bytes, more than the file holds"},
