@@ -3,10 +3,8 @@
 // will fail never counts as playing; one that will open behaves as it always did.
 #include "engine_fixture.h"
 #include "gl_test_context.h"
+#include "late_release.h"
 #include "testApp.h"
-
-#include <chrono>
-#include <thread>
 
 using namespace enginetest;
 
@@ -27,21 +25,6 @@ std::string makeOneClipData(bool good) {
     writeClip(data + "/interface/null.mov", 0x000000);
     return root;
 }
-
-// Lets the held opens go a little after it is made, while the engine may be waiting on them; the
-// outcome must not depend on when that happens.
-class LateRelease {
-public:
-    LateRelease()
-        : releaser([] {
-              std::this_thread::sleep_for(std::chrono::milliseconds(300));
-              ofVideoPlayer::setOpenWorkers(-1);
-          }) {}
-    ~LateRelease() { releaser.join(); }
-
-private:
-    std::thread releaser;  // restores the normal number of workers
-};
 
 int countOf(const std::string& text, const std::string& line) {
     int n = 0;

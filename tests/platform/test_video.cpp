@@ -1,5 +1,6 @@
 // The clip player: first frame, seeking, rates, pauses, loop states, odd widths, broken files.
 #include "gl_test_context.h"
+#include "late_release.h"
 #include "media_fixtures.h"
 #include "ofGraphics.h"
 #include "ofUtils.h"
@@ -568,20 +569,6 @@ TEST_F(VideoPlayer, IdlingAClipStillOpeningReturnsAtOnceWithoutAFrame) {
     idleFor(player, 0.3);
     EXPECT_LT(player.getPosition(), 0.05f);
 }
-
-// Lets the held opens go a little after it is made, while the test's thread waits on them.
-class LateRelease {
-public:
-    LateRelease()
-        : releaser([] {
-              std::this_thread::sleep_for(std::chrono::milliseconds(300));
-              ofVideoPlayer::setOpenWorkers(-1);
-          }) {}
-    ~LateRelease() { releaser.join(); }
-
-private:
-    std::thread releaser;  // restores the normal number of workers
-};
 
 // While its open waits in the queue a clip is neither loaded nor failed yet: isLoaded waits for
 // the outcome, so a clip that will fail never counts as loaded and one that opens does.
