@@ -415,6 +415,25 @@ TEST_F(DataMedia, EveryClipOfEveryFolderOpens) {
   EXPECT_GE(largest, 46u) << "one folder needs a second browser page (more than 45 clips)";
 }
 
+// A cue or a thumbnail click on a clip that ends after a second or two looks like nothing
+// happened: the folders the slots and the Tramova grids play from hold clips of about ten
+// seconds. Only the paging folder (more than one browser page) keeps its short clips.
+TEST_F(DataMedia, ClipsOfThePlayingFoldersLastAboutTenSeconds) {
+  const std::string root = kData + "/_videos";
+  int checked = 0;
+  for (const std::string& folder : listEntries(root)) {
+    std::vector<std::string> clips = listEntries(root + "/" + folder);
+    if (clips.size() > 45) continue;
+    SCOPED_TRACE(folder);
+    for (const std::string& clip : clips) {
+      SCOPED_TRACE(clip);
+      EXPECT_GE(probe(root + "/" + folder + "/" + clip).seconds, 9.5);
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 10);
+}
+
 TEST_F(DataMedia, SoundFoldersHoldPlayableWavAndOgg) {
   const std::string root = kData + "/_audio";
   std::vector<std::string> folders = listEntries(root);
