@@ -163,7 +163,11 @@ int ofxXmlSettings::nestingDepth(const std::string& text, int limit) {
         } else if (i + 1 < text.size() && isNameStart(text[i + 1])) {
             bool empty = false;
             i = afterStartTag(text, i, empty);
-            if (!empty && ++depth > deepest) deepest = depth;
+            if (empty) {
+                if (depth + 1 > deepest) deepest = depth + 1;  // the parser still enters it
+            } else if (++depth > deepest) {
+                deepest = depth;
+            }
         } else {
             i = after(text, i + 1, ">");  // "<!DOCTYPE", other "<?", a lone '<': read up to '>'
         }
