@@ -83,10 +83,10 @@ inline float guiClampUnit(float f) {
 // Limits on the counts a layout gives: what a performer can see and use on the 2048 x 768
 // control surface, small enough that a widget at its limit keeps the frame at its normal rate
 // and a replaced layout (whose widgets are kept) holds little memory.
-constexpr int kGuiMaxGridSide = 64;                            // columns, and rows, of one matrix
+constexpr int kGuiMaxGridSide = 16;                            // columns, and rows, of one matrix
 constexpr int kGuiMaxPads = kGuiMaxGridSide * kGuiMaxGridSide;  // pads of one matrix; PAD elements read
 constexpr int kGuiMaxSamples = 2048;                           // samples of one scope: one per pixel across
-constexpr int kGuiMaxPoints = 4096;                            // POINT elements of one points editor
+constexpr int kGuiMaxPoints = 512;                             // POINT elements of one points editor
 
 // A colour channel 0..1 as a byte, int(c * 255 + 0.5), kept within 0..255.
 inline int guiChannelByte(float channel) {

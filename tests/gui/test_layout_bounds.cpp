@@ -49,24 +49,31 @@ TEST_F(LayoutBoundsTest, CountsBeyondTheLimitsAreCutWithOneLineAndTheWidgetStill
         std::function<void()> works;  // checks the widget at its limit
     };
     const std::string huge = "2147483647";
+    const int pads = kGuiMaxPads;
+    const std::string side = std::to_string(kGuiMaxGridSide), twiceSide = std::to_string(2 * kGuiMaxGridSide);
     const Case cases[] = {
         {"grid", "<OBJECT><ID>70</ID><TYPE>MATRIX</TYPE><NAME>pads</NAME><WIDTH>256</WIDTH><HEIGHT>256</HEIGHT><XGRID>" +
-                     huge + "</XGRID><YGRID>" + huge + "</YGRID><PAD><INDEX>4095</INDEX><VALUE>1</VALUE></PAD></OBJECT>",
-         "OF_WARNING: ofxGui: MATRIX \"pads\" (id 70) cut to what it can show: XGRID 2147483647 to 64, "
-         "YGRID 2147483647 to 64\n",
+                     huge + "</XGRID><YGRID>" + huge + "</YGRID><PAD><INDEX>" + std::to_string(pads - 1) + "</INDEX><VALUE>1</VALUE></PAD>"
+             "</OBJECT>",
+         "OF_WARNING: ofxGui: MATRIX \"pads\" (id 70) cut to what it can show: XGRID 2147483647 to " + side +
+             ", YGRID 2147483647 to " + side + "\n",
          [this]() {
              auto* m = widgetAt<ofxGuiMatrix>(gui, 0, 0);
              ASSERT_NE(m, nullptr);
-             EXPECT_EQ(m->xGrid, 64);
-             EXPECT_EQ(m->yGrid, 64);
-             EXPECT_EQ(m->padCount, 4096);
+             EXPECT_EQ(m->xGrid, kGuiMaxGridSide);
+             EXPECT_EQ(m->yGrid, kGuiMaxGridSide);
+             EXPECT_EQ(m->padCount, kGuiMaxPads);
              ASSERT_NE(lastEvent(CellArray), nullptr);
-             EXPECT_EQ(lastEvent(CellArray)->length, 4096);
-             // Pads of 4 x 4 pixels: the last one, set by its PAD, is filled; its neighbour is not.
+             EXPECT_EQ(lastEvent(CellArray)->length, kGuiMaxPads);
+             // The last pad, set by its PAD, is filled; its neighbour is not.
              drawGui();
-             expectProbes("grid", {{354, 366, kYellow, true, 0, "last pad filled"},
-                                   {350, 366, kYellow, false, 0, "the pad before it"}});
-             const int corners[][3] = {{100, 112, 0}, {356, 112, 63}, {100, 368, 4032}, {356, 368, 4095}};
+             const int pad = 256 / kGuiMaxGridSide, last = kGuiMaxGridSide - 1;
+             const int middle = pad / 2;
+             expectProbes("grid", {{100 + last * pad + middle, 112 + last * pad + middle, kYellow, true, 0, "last pad"},
+                                   {100 + (last - 1) * pad + middle, 112 + last * pad + middle, kYellow, false, 0,
+                                    "the pad before it"}});
+             const int corners[][3] = {
+                 {100, 112, 0}, {356, 112, last}, {100, 368, last * kGuiMaxGridSide}, {356, 368, kGuiMaxPads - 1}};
              for (const auto& c : corners) {
                  gui->mousePressed(c[0], c[1], 0);
                  gui->mouseReleased(c[0], c[1], 0);
@@ -74,54 +81,57 @@ TEST_F(LayoutBoundsTest, CountsBeyondTheLimitsAreCutWithOneLineAndTheWidgetStill
                  EXPECT_EQ(lastEvent(SetCell)->cell[0], c[2]) << c[0] << "," << c[1];
              }
              setFloat(70, 1.0f);
-             EXPECT_EQ(m->selected, 4095);
+             EXPECT_EQ(m->selected, kGuiMaxPads - 1);
          }},
         {"pads", boundedlayouts::matrixElement(71, 2),
-         "OF_WARNING: ofxGui: MATRIX \"pads\" (id 71) cut to what it can show: XGRID 128 to 64, YGRID 128 to 64, "
-         "PAD elements 8192 to 4096\n",
+         "OF_WARNING: ofxGui: MATRIX \"pads\" (id 71) cut to what it can show: XGRID " + twiceSide + " to " + side +
+             ", YGRID " + twiceSide + " to " + side + ", PAD elements " + std::to_string(2 * pads) + " to " +
+             std::to_string(pads) + "\n",
          [this]() {
              auto* m = widgetAt<ofxGuiMatrix>(gui, 0, 0);
              ASSERT_NE(m, nullptr);
-             EXPECT_EQ(m->padFlags, std::vector<int>(4096, 1));
+             EXPECT_EQ(m->padFlags, std::vector<int>((size_t)kGuiMaxPads, 1));
              drawGui();
              expectProbes("pads", {{102, 114, kYellow, true, 0, "first pad"}, {354, 366, kYellow, true, 0, "last pad"}});
          }},
         {"samples", "<OBJECT><ID>80</ID><TYPE>SCOPE</TYPE><NAME>wave</NAME><WIDTH>256</WIDTH><HEIGHT>100</HEIGHT>"
                     "<LENGTH>" + huge + "</LENGTH></OBJECT>",
-         "OF_WARNING: ofxGui: SCOPE \"wave\" (id 80) cut to what it can show: LENGTH 2147483647 to 2048\n",
+         "OF_WARNING: ofxGui: SCOPE \"wave\" (id 80) cut to what it can show: LENGTH 2147483647 to " +
+             std::to_string(kGuiMaxSamples) + "\n",
          [this]() {
              auto* s = widgetAt<ofxGuiScope>(gui, 0, 0);
              ASSERT_NE(s, nullptr);
-             ASSERT_EQ(s->samples.size(), 2048u);
+             ASSERT_EQ(s->samples.size(), (size_t)kGuiMaxSamples);
              ASSERT_NE(lastEvent(SampleArray), nullptr);
-             EXPECT_EQ(lastEvent(SampleArray)->length, 2048);
+             EXPECT_EQ(lastEvent(SampleArray)->length, kGuiMaxSamples);
              // Samples of 0.5 draw the trace a quarter of the height below the centre line.
              std::fill(s->samples.begin(), s->samples.end(), 0.5f);
              drawGui();
              expectProbes("samples", {{228, 187, kOrange, true, 1, "trace at 0.5"},
                                       {228, 162, kOrange, false, 2, "nothing on the centre line"}});
              setFloat(80, 0.5f);
-             EXPECT_FLOAT_EQ(s->cursor.x, 1024);
+             EXPECT_FLOAT_EQ(s->cursor.x, kGuiMaxSamples / 2);
              gui->mousePressed(356, 150, 0);
              gui->mouseReleased(356, 150, 0);
-             EXPECT_FLOAT_EQ(s->cursor.x, 2048);
+             EXPECT_FLOAT_EQ(s->cursor.x, kGuiMaxSamples);
          }},
         {"points", boundedlayouts::pointsElement(90, 2),
-         "OF_WARNING: ofxGui: POINTS \"curve\" (id 90) cut to what it can show: POINT elements 8192 to 4096\n",
+         "OF_WARNING: ofxGui: POINTS \"curve\" (id 90) cut to what it can show: POINT elements " +
+             std::to_string(2 * kGuiMaxPoints) + " to " + std::to_string(kGuiMaxPoints) + "\n",
          [this]() {
              auto* p = widgetAt<ofxGuiPoints>(gui, 0, 0);
              ASSERT_NE(p, nullptr);
-             ASSERT_EQ(p->points.size(), 4096u);
-             EXPECT_FLOAT_EQ(p->points.back().x, 4095);
+             ASSERT_EQ(p->points.size(), (size_t)kGuiMaxPoints);
+             EXPECT_FLOAT_EQ(p->points.back().x, kGuiMaxPoints - 1);
              // The curve runs at y 0.25 up to the last point kept; past it the marker's own y counts.
              setFloat(90, 0.25f);
              ASSERT_NE(lastEvent(SetPoint), nullptr);
-             EXPECT_FLOAT_EQ(lastEvent(SetPoint)->point.x, 2048);
+             EXPECT_FLOAT_EQ(lastEvent(SetPoint)->point.x, kGuiMaxPoints / 2);
              EXPECT_FLOAT_EQ(lastEvent(SetPoint)->point.y, 0.25f);
              // Handles of every point, 6 pixels high, along y 0.25: 25 pixels below the control's top.
              drawGui();
              expectProbes("points", {{150, 134, kWhite, true, 1, "handles along 0.25"},
-                                     {150, 162, kWhite, false, 2, "nothing at 0.75... 0.5"}});
+                                     {150, 162, kWhite, false, 2, "nothing at 0.5"}});
          }},
     };
     for (const Case& c : cases) {
@@ -238,7 +248,7 @@ TEST_F(LayoutBoundsTest, ReplacedLayoutsAtTheLimitsKeepBoundedMemory) {
     const int loads = 40;
     for (int i = 0; i < loads; ++i) ASSERT_TRUE(gui->loadLayout("largest.xml"));
     const long long perLoad = (procmem::heapInUseBytes() - before) / loads;
-    // Pads 16 KB, samples 8 KB, points 32 KB, the widgets, their labels and the panel list.
+    // Pads, samples and points take under 16 kB; the rest is the widgets, labels and panel list.
     EXPECT_LT(perLoad, 160 * 1024) << perLoad << " bytes kept per load";
     EXPECT_GT(perLoad, 0);
 }

@@ -5,8 +5,8 @@
 
 namespace boundedlayouts {
 
-// The element of one widget at its limits: a 64 x 64 MATRIX with a PAD per pad (every pad on),
-// a SCOPE of 2048 samples, a POINTS editor of 4096 POINT elements; `scale` multiplies the counts
+// The element of one widget at its limits: a MATRIX of kGuiMaxGridSide squared pads with a PAD per
+// pad (every pad on), a SCOPE of kGuiMaxSamples, a POINTS editor of kGuiMaxPoints; `scale` multiplies the counts
 // (1: exactly at the limits; above 1: beyond them).
 std::string matrixElement(int id, int scale = 1);
 std::string scopeElement(int id, int scale = 1);
