@@ -2,7 +2,8 @@
 // - the main screen's frame time (update, draw and presentation, no pacing) with the shipped
 //   main layout plus one panel holding a 16 x 16 matrix with every pad on, a scope of 2048
 //   samples and a points editor of 512 points, against the shipped main layout alone; the two
-//   are loaded in turn, each repetition's ratio is taken and the median reported (goal 1.10);
+//   are loaded in turn, each repetition's ratio of wall time is taken and the median reported
+//   (goal 1.10), with the same ratio of the process's processor time, steadier on a busy machine;
 // - the heap kept by each load (replaced panels are never freed, by design) of the largest
 //   layout the limits allow and of the shipped main layout, measured with mallinfo2 over 50 loads;
 // - the heap in use after 500 screen switches to the largest bounded layout, against a fixed
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -52,11 +54,23 @@ bool writeText(const std::string& path, const std::string& text) {
 
 const char* kMainLayout = "gui_OZ_Eng.xml";  // the main screen's layout in English
 
-// Milliseconds per frame over `frames` frames of the running program.
-double frameMs(int frames) {
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (double)t.tv_sec * 1e3 + (double)t.tv_nsec * 1e-6;
+}
+
+struct FrameTime {
+    double wallMs;  // wall time per frame
+    double cpuMs;   // processor time of the process (every thread, the renderer's included) per frame
+};
+
+// Time per frame over `frames` frames of the running program.
+FrameTime frameTime(int frames) {
     auto start = Clock::now();
+    const double cpu0 = processCpuMs();
     for (int i = 0; i < frames; ++i) ofStepFrameForTesting();
-    return msSince(start) / frames;
+    return {msSince(start) / frames, (processCpuMs() - cpu0) / frames};
 }
 
 // Heap kept per load of a layout, over `loads` loads after a first one.
@@ -115,22 +129,24 @@ int main(int argc, char** argv) {
     ofSetFrameRate(0);                                       // frames as fast as they draw
     ofxGui* gui = app->gui;
 
-    std::vector<double> ratios, mainMs, boundedMs;
+    std::vector<double> wallRatios, cpuRatios, mainMs, boundedMs;
     const int frames = 60;
     for (int rep = 0; rep < repetitions; ++rep) {
         gui->loadLayout(kMainLayout);
-        frameMs(5);
-        const double plain = frameMs(frames);
+        frameTime(5);
+        const FrameTime plain = frameTime(frames);
         gui->loadLayout("main_bounded.xml");
-        frameMs(5);
-        const double bounded = frameMs(frames);
-        mainMs.push_back(plain);
-        boundedMs.push_back(bounded);
-        ratios.push_back(bounded / plain);
+        frameTime(5);
+        const FrameTime bounded = frameTime(frames);
+        mainMs.push_back(plain.wallMs);
+        boundedMs.push_back(bounded.wallMs);
+        wallRatios.push_back(bounded.wallMs / plain.wallMs);
+        cpuRatios.push_back(bounded.cpuMs / plain.cpuMs);
     }
     std::fflush(stdout);
     std::printf("main screen, %d repetitions of %d frames: shipped main layout %.2f ms per frame, with the "
-                "bounded panel %.2f ms (medians)\n", repetitions, frames, median(mainMs), median(boundedMs));
+                "bounded panel %.2f ms (medians); processor time ratio %.2f\n", repetitions, frames, median(mainMs),
+                median(boundedMs), median(cpuRatios));
 
     const double keptMain = keptPerLoadBytes(gui, kMainLayout, 50);
     const double keptLargest = keptPerLoadBytes(gui, "largest.xml", 50);
@@ -146,7 +162,7 @@ int main(int argc, char** argv) {
     std::printf("load times: counts of 2147483647 %.1f ms, 20480 PAD elements %.1f ms, 100000 levels deep %.1f ms\n",
                 loadMs(gui, "huge_counts.xml"), loadMs(gui, "pads_20000.xml"), loadMs(gui, "deep_100000.xml"));
 
-    std::printf("bounded widgets frame time: ratio %.2f against shipped main layout (goal 1.10)\n", median(ratios));
+    std::printf("bounded widgets frame time: ratio %.2f against shipped main layout (goal 1.10)\n", median(wallRatios));
     std::printf("500 layout switches heap: ratio %.2f against 500 x 160 kB (goal 1.00)\n", grown / allowed);
     std::fflush(stdout);
     mediafix::removeTree(root);
