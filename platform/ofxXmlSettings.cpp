@@ -74,6 +74,7 @@ std::string formatWithCLocale(const char* format, double value) {
     return buffer;
 }
 
+// Whether the text holds prefix at `at` (lower-case prefix when ignoring case).
 bool startsWith(const std::string& text, size_t at, const char* prefix, bool ignoreCase = false) {
     for (size_t k = 0; prefix[k]; ++k) {
         if (at + k >= text.size()) return false;
