@@ -1,9 +1,10 @@
 // Layouts at the limits the GUI keeps their counts within, in the program on the demo data:
-// - the main screen's frame time (update, draw and presentation, no pacing) with the shipped
-//   main layout plus one panel holding a 16 x 16 matrix with every pad on, a scope of 2048
-//   samples and a points editor of 512 points, against the shipped main layout alone; the two
-//   are loaded in turn, each repetition's ratio of wall time is taken and the median reported
-//   (goal 1.10), with the same ratio of the process's processor time, steadier on a busy machine;
+// - the main screen with the shipped main layout plus one panel holding a 16 x 16 matrix with
+//   every pad on, a scope of 2048 samples and a points editor of 512 points, against the shipped
+//   main layout alone: the frame rate at the program's own 60 fps pacing (ratio of frame
+//   periods, goal 1.05) and the work per frame without pacing (update, draw and presentation;
+//   goal 1.10), with the same ratio of the process's processor time, steadier on a busy machine.
+//   The two layouts are loaded in turn; each repetition's ratio is taken and the median reported;
 // - the heap kept by each load (replaced panels are never freed, by design) of the largest
 //   layout the limits allow and of the shipped main layout, measured with mallinfo2 over 50 loads;
 // - the heap in use after 500 screen switches to the largest bounded layout, against a fixed
@@ -129,24 +130,34 @@ int main(int argc, char** argv) {
     ofSetFrameRate(0);                                       // frames as fast as they draw
     ofxGui* gui = app->gui;
 
-    std::vector<double> wallRatios, cpuRatios, mainMs, boundedMs;
+    std::vector<double> wallRatios, cpuRatios, rateRatios, mainMs, boundedMs, mainFps, boundedFps;
     const int frames = 60;
     for (int rep = 0; rep < repetitions; ++rep) {
-        gui->loadLayout(kMainLayout);
-        frameTime(5);
-        const FrameTime plain = frameTime(frames);
-        gui->loadLayout("main_bounded.xml");
-        frameTime(5);
-        const FrameTime bounded = frameTime(frames);
-        mainMs.push_back(plain.wallMs);
-        boundedMs.push_back(bounded.wallMs);
-        wallRatios.push_back(bounded.wallMs / plain.wallMs);
-        cpuRatios.push_back(bounded.cpuMs / plain.cpuMs);
+        FrameTime work[2], paced[2];
+        const char* files[2] = {kMainLayout, "main_bounded.xml"};
+        for (int k = 0; k < 2; ++k) {
+            gui->loadLayout(files[k]);
+            ofSetFrameRate(0);  // as fast as the frames draw: the work per frame
+            frameTime(5);
+            work[k] = frameTime(frames);
+            ofSetFrameRate(60);  // the program's own pacing: the frame rate a performer gets
+            frameTime(5);
+            paced[k] = frameTime(frames);
+        }
+        mainMs.push_back(work[0].wallMs);
+        boundedMs.push_back(work[1].wallMs);
+        mainFps.push_back(1000.0 / paced[0].wallMs);
+        boundedFps.push_back(1000.0 / paced[1].wallMs);
+        wallRatios.push_back(work[1].wallMs / work[0].wallMs);
+        cpuRatios.push_back(work[1].cpuMs / work[0].cpuMs);
+        rateRatios.push_back(paced[1].wallMs / paced[0].wallMs);
     }
+    ofSetFrameRate(0);
     std::fflush(stdout);
-    std::printf("main screen, %d repetitions of %d frames: shipped main layout %.2f ms per frame, with the "
-                "bounded panel %.2f ms (medians); processor time ratio %.2f\n", repetitions, frames, median(mainMs),
-                median(boundedMs), median(cpuRatios));
+    std::printf("main screen, %d repetitions of %d frames (medians): work per frame %.2f ms with the shipped main "
+                "layout, %.2f ms with the bounded panel (processor time ratio %.2f); at the program's 60 fps pacing "
+                "%.1f fps and %.1f fps\n", repetitions, frames, median(mainMs), median(boundedMs), median(cpuRatios),
+                median(mainFps), median(boundedFps));
 
     const double keptMain = keptPerLoadBytes(gui, kMainLayout, 50);
     const double keptLargest = keptPerLoadBytes(gui, "largest.xml", 50);
@@ -162,7 +173,9 @@ int main(int argc, char** argv) {
     std::printf("load times: counts of 2147483647 %.1f ms, 20480 PAD elements %.1f ms, 100000 levels deep %.1f ms\n",
                 loadMs(gui, "huge_counts.xml"), loadMs(gui, "pads_20000.xml"), loadMs(gui, "deep_100000.xml"));
 
-    std::printf("bounded widgets frame time: ratio %.2f against shipped main layout (goal 1.10)\n", median(wallRatios));
+    std::printf("bounded widgets frame rate: ratio %.2f against shipped main layout (goal 1.05)\n", median(rateRatios));
+    std::printf("bounded widgets work per frame: ratio %.2f against shipped main layout (goal 1.10)\n",
+                median(wallRatios));
     std::printf("500 layout switches heap: ratio %.2f against 500 x 160 kB (goal 1.00)\n", grown / allowed);
     std::fflush(stdout);
     mediafix::removeTree(root);

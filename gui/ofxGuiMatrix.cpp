@@ -73,32 +73,34 @@ void ofxGuiMatrix::draw() {
     drawControlCover();
     ofNoFill();
     if (padCount > 0) {
-        const float s = (float)spacing;
-        const float cw = (ctrlWidth - s) / (float)xGrid, ch = (ctrlHeight - s) / (float)yGrid;
-        const float o = (float)(2 * (spacing / 2));
-        int index = 0;
-        for (int r = 0; r < yGrid; ++r) {
-            for (int c = 0; c < xGrid; ++c, ++index) {
-                float px = ctrlX + o + (float)c * cw, py = ctrlY + o + (float)r * ch;
-                int flags = padFlags[(size_t)index];
-                if (flags & kGuiPadOn) {
-                    ofFill();
-                    guiSetColour(context->buttonColor);
-                    ofRect(px, py, cw - s, ch - s);
-                }
-                ofNoFill();
-                if (flags & kGuiPadActive)
-                    guiSetColour(context->activeColor);
-                else if (index == selected)
-                    guiSetColour(context->axisColor);
-                else
-                    guiSetColour(context->frameColor);
-                ofRect(px, py, cw - s, ch - s);
-            }
+        // All fills as one draw, then all outlines as another; where pads touch or overlap (SPACING
+        // 0 or less) an outline thus shows over its neighbour's fill.
+        padShapes.clear();
+        for (int index = 0; index < padCount; ++index)
+            if (padFlags[(size_t)index] & kGuiPadOn) addPadShape(index, context->buttonColor);
+        ofFill();
+        ofRects(padShapes);
+        padShapes.clear();
+        for (int index = 0; index < padCount; ++index) {
+            int flags = padFlags[(size_t)index];
+            const GuiRGBA& colour = (flags & kGuiPadActive) ? context->activeColor
+                                    : index == selected     ? context->axisColor
+                                                            : context->frameColor;
+            addPadShape(index, colour);
         }
+        ofNoFill();
+        ofRects(padShapes);
     }
     drawControlFrame();
     ofPopDrawOffset();
+}
+
+void ofxGuiMatrix::addPadShape(int index, const GuiRGBA& colour) {
+    const float s = (float)spacing;
+    const float cw = (ctrlWidth - s) / (float)xGrid, ch = (ctrlHeight - s) / (float)yGrid;
+    const float o = (float)(2 * (spacing / 2));
+    const float px = ctrlX + o + (float)(index % xGrid) * cw, py = ctrlY + o + (float)(index / xGrid) * ch;
+    padShapes.push_back({px, py, cw - s, ch - s, colour.r, colour.g, colour.b, colour.a});
 }
 
 bool ofxGuiMatrix::mouseDragged(int, int, int) { return mouseFocus; }
