@@ -55,7 +55,11 @@ bool ofxGui::loadLayout(const std::string& fileName) {
     ofxXmlSettings& xml = context->xml;
     // Without a line here a performer whose layout is missing gets no panels and no hint why.
     if (!xml.loadFile(fileName)) {
-        ofLog(OF_LOG_ERROR, "ofxGui: could not load layout %s", ofToDataPath(fileName).c_str());
+        if (xml.refusedForNesting)
+            ofLog(OF_LOG_ERROR, "ofxGui: layout %s is nested deeper than %d levels", ofToDataPath(fileName).c_str(),
+                  kXmlMaxNesting);
+        else
+            ofLog(OF_LOG_ERROR, "ofxGui: could not load layout %s", ofToDataPath(fileName).c_str());
         return false;
     }
     if (xml.countTags("UI") != 1) {

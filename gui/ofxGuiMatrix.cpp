@@ -8,13 +8,15 @@
 namespace {
 int limited(int v, int low, int high) { return v < low ? low : (v > high ? high : v); }
 
-// xGrid x yGrid, or 0 when either is 0 or less; capped so that no grid can exhaust memory.
-int countPads(int columns, int rows) {
-    if (columns <= 0 || rows <= 0) return 0;
-    long long count = (long long)columns * rows;
-    return count > kGuiMaxPads ? kGuiMaxPads : (int)count;
-}
+// xGrid x yGrid, or 0 when either is 0 or less.
+int countPads(int columns, int rows) { return columns <= 0 || rows <= 0 ? 0 : columns * rows; }
 }  // namespace
+
+int ofxGuiMatrix::boundedSide(const char* key, int side) {
+    if (side <= kGuiMaxGridSide) return side;
+    noteLayoutCut(key, side, kGuiMaxGridSide);
+    return kGuiMaxGridSide;
+}
 
 ofxGuiMatrix::ofxGuiMatrix() { type = kGuiTypeMatrix; }
 
@@ -23,12 +25,12 @@ void ofxGuiMatrix::init(int id, const std::string& label, int x, int y, int widt
     parameterId = id;
     name = label;
     display = mode;
-    xGrid = columns;
-    yGrid = rows;
+    xGrid = boundedSide("XGRID", columns);
+    yGrid = boundedSide("YGRID", rows);
     spacing = gap;
     selected = value;
     placeWithLabelRow(x, y, width, height);
-    padCount = countPads(columns, rows);
+    padCount = countPads(xGrid, yGrid);
     padFlags.assign((size_t)padCount, 0);
     notify(CellArray, padFlags.data(), padCount);
 }
@@ -39,8 +41,7 @@ int ofxGuiMatrix::fractionToPad(const ofxVec2f& f) {
     if (padCount == 0) return -1;
     int column = limited(guiTruncateToInt(f.x * (float)xGrid), 0, xGrid - 1);
     int row = limited(guiTruncateToInt(f.y * (float)yGrid), 0, yGrid - 1);
-    long long index = (long long)column + (long long)row * xGrid;
-    return index >= padCount ? padCount - 1 : (int)index;  // only a capped grid reaches past its pads
+    return column + row * xGrid;
 }
 
 void ofxGuiMatrix::reportCell(int index) {
@@ -72,32 +73,34 @@ void ofxGuiMatrix::draw() {
     drawControlCover();
     ofNoFill();
     if (padCount > 0) {
-        const float s = (float)spacing;
-        const float cw = (ctrlWidth - s) / (float)xGrid, ch = (ctrlHeight - s) / (float)yGrid;
-        const float o = (float)(2 * (spacing / 2));
-        int index = 0;
-        for (int r = 0; r < yGrid && index < padCount; ++r) {
-            for (int c = 0; c < xGrid && index < padCount; ++c, ++index) {
-                float px = ctrlX + o + (float)c * cw, py = ctrlY + o + (float)r * ch;
-                int flags = padFlags[(size_t)index];
-                if (flags & kGuiPadOn) {
-                    ofFill();
-                    guiSetColour(context->buttonColor);
-                    ofRect(px, py, cw - s, ch - s);
-                }
-                ofNoFill();
-                if (flags & kGuiPadActive)
-                    guiSetColour(context->activeColor);
-                else if (index == selected)
-                    guiSetColour(context->axisColor);
-                else
-                    guiSetColour(context->frameColor);
-                ofRect(px, py, cw - s, ch - s);
-            }
+        // All fills as one draw, then all outlines as another; where pads touch or overlap (SPACING
+        // 0 or less) an outline thus shows over its neighbour's fill.
+        padShapes.clear();
+        for (int index = 0; index < padCount; ++index)
+            if (padFlags[(size_t)index] & kGuiPadOn) addPadShape(index, context->buttonColor);
+        ofFill();
+        ofRects(padShapes);
+        padShapes.clear();
+        for (int index = 0; index < padCount; ++index) {
+            int flags = padFlags[(size_t)index];
+            const GuiRGBA& colour = (flags & kGuiPadActive) ? context->activeColor
+                                    : index == selected     ? context->axisColor
+                                                            : context->frameColor;
+            addPadShape(index, colour);
         }
+        ofNoFill();
+        ofRects(padShapes);
     }
     drawControlFrame();
     ofPopDrawOffset();
+}
+
+void ofxGuiMatrix::addPadShape(int index, const GuiRGBA& colour) {
+    const float s = (float)spacing;
+    const float cw = (ctrlWidth - s) / (float)xGrid, ch = (ctrlHeight - s) / (float)yGrid;
+    const float o = (float)(2 * (spacing / 2));
+    const float px = ctrlX + o + (float)(index % xGrid) * cw, py = ctrlY + o + (float)(index / xGrid) * ch;
+    padShapes.push_back({px, py, cw - s, ch - s, colour.r, colour.g, colour.b, colour.a});
 }
 
 bool ofxGuiMatrix::mouseDragged(int, int, int) { return mouseFocus; }
@@ -130,6 +133,10 @@ bool ofxGuiMatrix::mouseReleased(int, int, int) {
 void ofxGuiMatrix::afterLoad() {
     ofxXmlSettings& xml = context->xml;
     int count = xml.countTags("PAD");
+    if (count > kGuiMaxPads) {
+        noteLayoutCut("PAD elements", count, kGuiMaxPads);  // one per pad is all a layout needs
+        count = kGuiMaxPads;
+    }
     if (count > 0) {
         std::fill(padFlags.begin(), padFlags.end(), 0);  // in place: the listener holds the array
         for (int i = 0; i < count; ++i) {
@@ -140,6 +147,7 @@ void ofxGuiMatrix::afterLoad() {
             xml.popTag();
         }
     }
+    sayLayoutCuts();
     notify(SetInt, &selected, kGuiIntLength);
 }
 

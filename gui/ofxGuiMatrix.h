@@ -1,6 +1,7 @@
 #pragma once
 // A grid of pads, each an int of flag bits (bit 0 on, bit 1 active), plus one selected pad.
 // The flag array is handed to the application once and drawn as it stands every frame.
+#include "ofGraphics.h"
 #include "ofxGuiObject.h"
 
 #include <vector>
@@ -13,7 +14,7 @@ class ofxGuiMatrix : public ofxGuiObject {
 public:
     ofxGuiMatrix();
 
-    // Makes xGrid x yGrid pads, all 0 (none when either is 0 or less; at most kGuiMaxPads),
+    // Makes xGrid x yGrid pads, all 0 (none when either is 0 or less; each at most kGuiMaxGridSide),
     // and hands the flag array to the listener with CellArray.
     void init(int parameterId, const std::string& name, int x, int y, int width, int height, int xGrid, int yGrid,
               int value, int mode, int spacing);
@@ -38,6 +39,11 @@ public:
     int pressedPad = -1;         // the pad the current press changed; the release acts on it
 
 private:
+    // A column or row count kept within kGuiMaxGridSide; a cut is noted for the load's line.
+    int boundedSide(const char* key, int side);
+    // Appends the rectangle of a pad, row by row from the top left, in a colour to padShapes.
+    void addPadShape(int index, const GuiRGBA& colour);
+    std::vector<ofColouredRect> padShapes;  // the pads' rectangles of one pass of draw, kept for reuse
     // Selects a pad the application chose and reports it when it changed.
     void selectFromApplication(int index);
     // Reports a pad and its flags with SetCell.

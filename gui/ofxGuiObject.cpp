@@ -119,7 +119,7 @@ void ofxGuiObject::placeWithLabelRow(int x, int y, int width, int height) {
     objX = (float)x;
     objY = (float)y;
     objWidth = (float)width;
-    objHeight = (float)(labelHeight + height);
+    objHeight = (float)guiSaturateToInt((long long)labelHeight + height);  // a HEIGHT near the int limit
     setControlRegion(0, labelHeight, width, height);
 }
 
@@ -176,4 +176,16 @@ void ofxGuiObject::drawHorizontalAxis(float y) {
 
 void ofxGuiObject::notify(int task, void* data, int length) {
     if (context->listener) context->listener->guiEvent(parameterId, task, data, length);
+}
+
+void ofxGuiObject::noteLayoutCut(const char* key, long long given, long long kept) {
+    if (!layoutCuts.empty()) layoutCuts += ", ";
+    layoutCuts += std::string(key) + " " + std::to_string(given) + " to " + std::to_string(kept);
+}
+
+void ofxGuiObject::sayLayoutCuts() {
+    if (layoutCuts.empty()) return;
+    ofLog(OF_LOG_WARNING, "ofxGui: %s \"%s\" (id %d) cut to what it can show: %s", typeName().c_str(), name.c_str(),
+          parameterId, layoutCuts.c_str());
+    layoutCuts.clear();
 }

@@ -99,4 +99,11 @@ protected:
     void drawHorizontalAxis(float y);
     // The context's listener, called with this object's id.
     void notify(int task, void* data, int length);
+    // Keeps a layout value that was cut to the widget's bound, to be said by sayLayoutCuts.
+    void noteLayoutCut(const char* key, long long given, long long kept);
+    // One warning line naming the widget and every value noted since, then forgets them.
+    void sayLayoutCuts();
+
+private:
+    std::string layoutCuts;  // "KEY given to kept" of each value cut and not yet said
 };

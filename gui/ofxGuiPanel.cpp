@@ -124,7 +124,8 @@ const BuilderEntry kBuilders[] = {
 ofxGuiPanel::ofxGuiPanel() { type = kGuiTypePanel; }
 
 void ofxGuiPanel::init(int id, const std::string& title, int x, int y, int frame, int gap) {
-    int titleHeight = 2 * frame + (title.empty() ? 0 : context->headHeight);
+    // Sizes are worked out wide and kept within int: a layout may give any int as BORDER or WIDTH.
+    long long titleHeight = 2LL * frame + (title.empty() ? 0 : context->headHeight);
     parameterId = id;
     name = title;
     objX = (float)x;
@@ -132,13 +133,14 @@ void ofxGuiPanel::init(int id, const std::string& title, int x, int y, int frame
     border = frame;
     spacing = gap;
     int titleWidth = title.empty() ? 0 : guiTruncateToInt(context->headFont.stringWidth(title) + 0.5f);
-    if ((float)titleWidth > objWidth - 2 * border) objWidth = (float)(titleWidth + 2 * border);
-    objHeight += (float)titleHeight;
+    if ((float)titleWidth > objWidth - 2.0f * (float)border)
+        objWidth = (float)guiSaturateToInt(titleWidth + 2LL * border);
+    objHeight += (float)guiSaturateToInt(titleHeight);
     setControlRegion(border, border, guiTruncateToInt(objWidth - border), guiTruncateToInt(objHeight - border));
 }
 
 void ofxGuiPanel::growToFit(int width, int height) {
-    if ((float)width > objWidth - 2 * border) objWidth = (float)(width + 2 * border);
+    if ((float)width > objWidth - 2.0f * (float)border) objWidth = (float)guiSaturateToInt(width + 2LL * border);
     objHeight += (float)height;
     setControlRegion(border, border, guiTruncateToInt(objWidth - border), guiTruncateToInt(objHeight - border));
 }

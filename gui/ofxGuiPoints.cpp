@@ -150,6 +150,10 @@ bool ofxGuiPoints::mouseReleased(int, int, int) {
 void ofxGuiPoints::afterLoad() {
     ofxXmlSettings& xml = context->xml;
     int count = xml.countTags("POINT");
+    if (count > kGuiMaxPoints) {
+        noteLayoutCut("POINT elements", count, kGuiMaxPoints);
+        count = kGuiMaxPoints;
+    }
     if (count > 0) {
         points.clear();
         for (int i = 0; i < count; ++i) {
@@ -158,6 +162,7 @@ void ofxGuiPoints::afterLoad() {
             xml.popTag();
         }
     }
+    sayLayoutCuts();
     reportOutput();
 }
 

@@ -13,7 +13,11 @@ void ofxGuiScope::init(int id, const std::string& label, int x, int y, int width
     display = mode;
     cursor = point;
     placeWithLabelRow(x, y, width, height);
-    sampleCount = count <= 0 ? 0 : (count > kGuiMaxSamples ? kGuiMaxSamples : count);
+    sampleCount = count <= 0 ? 0 : count;
+    if (sampleCount > kGuiMaxSamples) {
+        noteLayoutCut("LENGTH", count, kGuiMaxSamples);
+        sampleCount = kGuiMaxSamples;
+    }
     samples.assign((size_t)sampleCount, 0.0f);
     notify(SampleArray, samples.data(), sampleCount);
 }
@@ -81,7 +85,10 @@ bool ofxGuiScope::mousePressed(int x, int y, int button) { return focusThenDrag(
 
 bool ofxGuiScope::mouseReleased(int, int, int) { return releaseFocus(); }
 
-void ofxGuiScope::afterLoad() { notify(SetPoint, &cursor, kGuiPointLength); }
+void ofxGuiScope::afterLoad() {
+    sayLayoutCuts();
+    notify(SetPoint, &cursor, kGuiPointLength);
+}
 
 void ofxGuiScope::writeLayout() {
     ofxXmlSettings& xml = context->xml;

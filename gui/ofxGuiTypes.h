@@ -80,9 +80,13 @@ inline float guiClampUnit(float f) {
     return f;
 }
 
-// Limits on the counts a layout gives, so that a huge count cannot exhaust memory.
-constexpr int kGuiMaxPads = 1 << 20;     // pads of one matrix
-constexpr int kGuiMaxSamples = 1 << 20;  // samples of one scope
+// Limits on the counts a layout gives: what a performer can see and use on the 2048 x 768
+// control surface, small enough that a widget at its limit keeps the frame at its normal rate
+// and a replaced layout (whose widgets are kept) holds little memory.
+constexpr int kGuiMaxGridSide = 16;                            // columns, and rows, of one matrix
+constexpr int kGuiMaxPads = kGuiMaxGridSide * kGuiMaxGridSide;  // pads of one matrix; PAD elements read
+constexpr int kGuiMaxSamples = 2048;                           // samples of one scope: one per pixel across
+constexpr int kGuiMaxPoints = 512;                             // POINT elements of one points editor
 
 // A colour channel 0..1 as a byte, int(c * 255 + 0.5), kept within 0..255.
 inline int guiChannelByte(float channel) {

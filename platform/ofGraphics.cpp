@@ -84,6 +84,21 @@ void ofRect(float x, float y, float w, float h) {
     glEnd();
 }
 
+void ofRects(const std::vector<ofColouredRect>& rects) {
+    if (rects.empty()) return;
+    glBegin(fillShapes ? GL_QUADS : GL_LINES);
+    for (const ofColouredRect& rect : rects) {
+        glColor4f(rect.r, rect.g, rect.b, rect.a);
+        const float xs[4] = {rect.x, rect.x + rect.w, rect.x + rect.w, rect.x};
+        const float ys[4] = {rect.y, rect.y, rect.y + rect.h, rect.y + rect.h};
+        for (int i = 0; i < 4; ++i) {
+            shiftedVertex(xs[i], ys[i]);
+            if (!fillShapes) shiftedVertex(xs[(i + 1) % 4], ys[(i + 1) % 4]);  // each edge a segment
+        }
+    }
+    glEnd();
+}
+
 void ofCircle(float x, float y, float radius) { drawRoundShape(x, y, radius, radius, circlePoints); }
 
 void ofEllipse(float x, float y, float w, float h) { drawRoundShape(x, y, w / 2.0f, h / 2.0f, ellipsePoints); }

@@ -2,6 +2,8 @@
 // Immediate-mode drawing state and primitives; the blend state carries over between calls.
 #include "ofConstants.h"
 
+#include <vector>
+
 void ofBackground(int r, int g, int b);  // the clear colour of the display step
 void ofSetupScreen();                    // pixel projection, origin top left, y down
 void ofClearToBackground();              // clears colour and depth to the background colour
@@ -20,6 +22,17 @@ void ofEndShape(bool close = false);
 void ofEnableAlphaBlending();   // blending on with (SRC_ALPHA, ONE_MINUS_SRC_ALPHA)
 void ofDisableAlphaBlending();  // blending off; the blend function stays as it is
 void ofSetRectMode(int mode);   // only corner placement (0) is used
+
+// A rectangle with its own colour (channels 0..1), for ofRects.
+struct ofColouredRect {
+    float x, y, w, h;  // top-left corner and size
+    float r, g, b, a;  // colour
+};
+// Many rectangles as one draw, in the current fill mode: filled as ofRect fills them, or
+// outlined by the same four edges ofRect outlines (the same pixels). On the software renderer
+// every draw costs a copy of the frame state; a grid of pads drawn one by one spent most of its
+// time there. The current colour is the last rectangle's afterwards.
+void ofRects(const std::vector<ofColouredRect>& rects);
 
 // A shift kept here, on the CPU, and added to the coordinates of every shape, texture and text
 // the platform draws: for callers that would otherwise move the GL matrix for each small item.

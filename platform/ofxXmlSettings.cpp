@@ -11,7 +11,9 @@
 #include <climits>
 #include <clocale>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <locale.h>
 #include <sstream>
@@ -72,18 +74,120 @@ std::string formatWithCLocale(const char* format, double value) {
     return buffer;
 }
 
+// Whether the text holds prefix at `at` (lower-case prefix when ignoring case).
+bool startsWith(const std::string& text, size_t at, const char* prefix, bool ignoreCase = false) {
+    for (size_t k = 0; prefix[k]; ++k) {
+        if (at + k >= text.size()) return false;
+        char c = text[at + k];
+        if (ignoreCase) c = (char)std::tolower((unsigned char)c);
+        if (c != prefix[k]) return false;
+    }
+    return true;
+}
+
+// The position after the first `terminator` from `at`, or the end of the text.
+size_t after(const std::string& text, size_t at, const char* terminator) {
+    size_t found = text.find(terminator, at);
+    return found == std::string::npos ? text.size() : found + std::strlen(terminator);
+}
+
+// The position after a quoted value starting at `at` (its quote), or the end of the text.
+size_t afterQuoted(const std::string& text, size_t at) {
+    size_t close = text.find(text[at], at + 1);
+    return close == std::string::npos ? text.size() : close + 1;
+}
+
+bool isNameStart(char c) { return (unsigned char)c >= 127 || std::isalpha((unsigned char)c) || c == '_'; }
+
+// An XML declaration from its "<?xml": TinyXML reads its version, encoding and standalone values
+// as attributes (a quoted value may hold '>') and steps over anything else up to a blank or '>'.
+size_t afterDeclaration(const std::string& text, size_t at) {
+    size_t i = at + 5;
+    while (i < text.size()) {
+        if (text[i] == '>') return i + 1;
+        while (i < text.size() && isBlank(text[i])) ++i;
+        if (startsWith(text, i, "version", true) || startsWith(text, i, "encoding", true) ||
+            startsWith(text, i, "standalone", true)) {
+            while (i < text.size() && !isBlank(text[i]) && text[i] != '=' && text[i] != '>') ++i;
+            while (i < text.size() && isBlank(text[i])) ++i;
+            if (i < text.size() && text[i] == '=') ++i;
+            while (i < text.size() && isBlank(text[i])) ++i;
+            if (i < text.size() && (text[i] == '"' || text[i] == '\'')) {
+                i = afterQuoted(text, i);
+                continue;
+            }
+        }
+        while (i < text.size() && text[i] != '>' && !isBlank(text[i])) ++i;
+    }
+    return i;
+}
+
+// A start tag from its '<': quoted attribute values may hold '>' and "/>". Sets `empty` for "<a/>".
+size_t afterStartTag(const std::string& text, size_t at, bool& empty) {
+    char previous = 0;
+    for (size_t i = at + 1; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '"' || c == '\'') {
+            i = afterQuoted(text, i) - 1;
+            previous = c;
+        } else if (c == '>') {
+            empty = previous == '/';
+            return i + 1;
+        } else {
+            previous = c;
+        }
+    }
+    empty = true;  // never closed: TinyXML builds nothing below it
+    return text.size();
+}
+
 }  // namespace
+
+int ofxXmlSettings::nestingDepth(const std::string& text, int limit) {
+    int depth = 0, deepest = 0;
+    size_t i = 0;
+    while (i < text.size() && deepest <= limit) {
+        if (text[i] != '<') {
+            ++i;
+            continue;
+        }
+        // The markup kinds in the order TinyXML tells them apart.
+        if (startsWith(text, i, "<?xml", true)) {
+            i = afterDeclaration(text, i);
+        } else if (startsWith(text, i, "<!--")) {
+            i = after(text, i + 4, "-->");
+        } else if (startsWith(text, i, "<![CDATA[")) {
+            i = after(text, i + 9, "]]>");
+        } else if (startsWith(text, i, "</")) {
+            if (depth > 0) --depth;
+            i = after(text, i + 2, ">");
+        } else if (i + 1 < text.size() && isNameStart(text[i + 1])) {
+            bool empty = false;
+            i = afterStartTag(text, i, empty);
+            if (empty) {
+                if (depth + 1 > deepest) deepest = depth + 1;  // the parser still enters it
+            } else if (++depth > deepest) {
+                deepest = depth;
+            }
+        } else {
+            i = after(text, i + 1, ">");  // "<!DOCTYPE", other "<?", a lone '<': read up to '>'
+        }
+    }
+    return deepest;
+}
 
 ofxXmlSettings::ofxXmlSettings() : doc(new TiXmlDocument()) { levels.push_back(doc); }
 
 ofxXmlSettings::~ofxXmlSettings() { delete doc; }
 
 void ofxXmlSettings::clear() {
+    lastPushed = LastPushed();
     doc->Clear();
     levels.assign(1, doc);
 }
 
 bool ofxXmlSettings::loadFile(const std::string& fileName) {
+    refusedForNesting = false;
     std::string path = ofToDataPath(fileName);
     // Only a regular file is opened: a FIFO would wait for a writer, and a folder opens but
     // cannot be read, which would otherwise empty the document.
@@ -99,6 +203,11 @@ bool ofxXmlSettings::loadFile(const std::string& fileName) {
     clear();
     const std::string text = content.str();
     if (text.empty()) return false;
+    // TinyXML parses nested elements by recursion: a deep enough file would overflow the stack.
+    if (nestingDepth(text, kXmlMaxNesting) > kXmlMaxNesting) {
+        refusedForNesting = true;
+        return false;
+    }
     doc->Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
     if (doc->Error()) return false;
     return true;
@@ -127,8 +236,18 @@ int ofxXmlSettings::countTags(const std::string& tag) {
     return count;
 }
 
+TiXmlElement* ofxXmlSettings::siblingToPush(const std::string& tag, int which) {
+    const LastPushed& last = lastPushed;
+    if (last.element && last.parent == levels.back() && last.tag == tag) {
+        if (which == last.which) return last.element;
+        if (which == last.which + 1) return last.element->NextSiblingElement(tag);
+    }
+    return childElement(levels.back(), tag, which);
+}
+
 bool ofxXmlSettings::pushTag(const std::string& tag, int which) {
-    TiXmlElement* e = childElement(levels.back(), tag, which);
+    TiXmlElement* e = siblingToPush(tag, which);
+    lastPushed = e ? LastPushed{levels.back(), tag, which, e} : LastPushed();
     if (!e) {
         ofLog(OF_LOG_WARNING, "ofxXmlSettings: pushTag - <%s> tag not found", tag.c_str());
         return false;
@@ -196,6 +315,7 @@ std::string ofxXmlSettings::getValue(const std::string& tag, const char* default
 bool ofxXmlSettings::tagExists(const std::string& tag, int which) { return findPath(levels.back(), tag, which) != nullptr; }
 
 int ofxXmlSettings::addTag(const std::string& tag) {
+    lastPushed = LastPushed();
     TiXmlElement element(tag);
     levels.back()->InsertEndChild(element);
     return countTags(tag) - 1;
@@ -221,17 +341,23 @@ static int writeText(TiXmlNode* current, const std::string& tag, int which, cons
 }
 
 int ofxXmlSettings::setValue(const std::string& tag, int value, int which) {
+    lastPushed = LastPushed();
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%i", value);
     return writeText(levels.back(), tag, which, buffer);
 }
 
 int ofxXmlSettings::setValue(const std::string& tag, double value, int which) {
+    lastPushed = LastPushed();
     return writeText(levels.back(), tag, which, formatWithCLocale("%f", value));
 }
 
 int ofxXmlSettings::setValue(const std::string& tag, const std::string& value, int which) {
+    lastPushed = LastPushed();
     return writeText(levels.back(), tag, which, value);
 }
 
-void ofxXmlSettings::clearLevel() { levels.back()->Clear(); }
+void ofxXmlSettings::clearLevel() {
+    lastPushed = LastPushed();
+    levels.back()->Clear();
+}

@@ -4,6 +4,10 @@
 #include <vector>
 
 class TiXmlDocument;
+
+// The deepest element nesting a document may have; real layouts use five levels.
+constexpr int kXmlMaxNesting = 64;
+
 class TiXmlElement;
 class TiXmlNode;
 
@@ -14,9 +18,13 @@ public:
     ofxXmlSettings(const ofxXmlSettings&) = delete;
     ofxXmlSettings& operator=(const ofxXmlSettings&) = delete;
 
-    // data-relative; false on a missing, unreadable or not regular, empty or malformed file (the
-    // first kinds keep the previous document)
+    // data-relative; false on a missing, unreadable or not regular, empty or malformed file, or
+    // one nested deeper than kXmlMaxNesting, refused before it is parsed (the first kinds keep
+    // the previous document)
     bool loadFile(const std::string& fileName);
+    // The deepest nesting of elements in an XML text as TinyXML would build it (comments, CDATA,
+    // declarations and quoted attribute values hold no elements); stops counting beyond limit.
+    static int nestingDepth(const std::string& text, int limit);
     bool saveFile(const std::string& fileName);
     void clear();                                // empty document, current element the root
 
@@ -40,4 +48,17 @@ public:
 
     TiXmlDocument* doc;                           // the parsed document
     std::vector<TiXmlNode*> levels;               // current element stack; back() is the current one
+    bool refusedForNesting = false;               // the last loadFile refused its file as nested too deep
+
+private:
+    // The element the last pushTag entered, so that visiting siblings by rising index (OBJECT,
+    // PAD, POINT) takes one step each instead of a walk from the first; forgotten on every change.
+    struct LastPushed {
+        TiXmlNode* parent = nullptr;     // the element it was pushed from
+        std::string tag;                 // its name
+        int which = -1;                  // its index among the siblings of that name
+        TiXmlElement* element = nullptr; // the element itself
+    };
+    TiXmlElement* siblingToPush(const std::string& tag, int which);
+    LastPushed lastPushed;
 };

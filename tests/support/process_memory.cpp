@@ -1,6 +1,7 @@
 #include "process_memory.h"
 
 #include <cstdio>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace procmem {
@@ -12,6 +13,11 @@ long long residentBytes() {
     int read = std::fscanf(statm, "%lld %lld", &pages, &resident);
     std::fclose(statm);
     return read == 2 ? resident * sysconf(_SC_PAGESIZE) : -1;
+}
+
+long long heapInUseBytes() {
+    struct mallinfo2 info = mallinfo2();
+    return (long long)info.uordblks + (long long)info.hblkhd;
 }
 
 }  // namespace procmem
