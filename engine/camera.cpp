@@ -25,7 +25,7 @@ void testApp::initCamera() {
     const int height = grabber.getHeight();
     printf("\n\n Ondaluz asked for %i x %i - actual size is %i by %i \n", cameraRequestWidth, cameraRequestHeight,
            width, height);
-    fflush(stdout);
+    ofFlushConsole();
     // The negative is kept at the size the camera delivers; nothing for a camera that did not open.
     if (width > 0 && height > 0) {
         cameraNegativeBuffer.assign((size_t)width * (size_t)height * 3, 0);

@@ -2,6 +2,7 @@
 // snapshots and the beat-based effect timers.
 #include "testApp.h"
 #include <cstdio>
+#include <string>
 #include <sys/stat.h>
 
 namespace {
@@ -63,7 +64,10 @@ void testApp::takeRequestedSnapshot() {
         if (stat(ofToDataPath(name).c_str(), &info) != 0) break;
         snapshotCounter += 1;
     }
-    if (!snapshotImage.saveImage(name)) ofLog(OF_LOG_ERROR, "snapshot %s could not be written", name);
+    std::string failure;
+    if (!snapshotImage.saveImage(name, &failure)) {
+        ofLog(OF_LOG_ERROR, "snapshot %s could not be written: %s", name, failure.c_str());
+    }
     snapshotCounter += 1;
     snapshotRequest = false;
 }

@@ -305,7 +305,7 @@ void testApp::openSlotClipByKey(int step) {
 
 void testApp::readConsoleText() {
     std::fputs("\n\nDigite o texto e tecle Enter: >>>", stdout);
-    std::fflush(stdout);
+    ofFlushConsole();
     char line[sizeof textBuffer];
     // At end of input (or on an error) the text stays as it was.
     if (!std::fgets(line, sizeof line, stdin)) return;

@@ -1,14 +1,31 @@
 // The program's entry: the 2048 x 768 surface in game mode, the one application object, the runner.
 #include "ofMemory.h"
 #include "testApp.h"
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// Puts /dev/null on whichever of descriptors 0, 1 and 2 the program was started without. A
+// library's descriptor (a socket, say) would otherwise take the number, and the console text
+// entry would wait on it for ever instead of meeting the end of input.
+void openClosedStandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
+}
 
 // Whether an X display can be opened, asked of Xlib directly so that a missing display gives our
 // own message instead of GLUT's. The probe's connection stays open until GLUT has its own: an X
@@ -59,6 +76,10 @@ void reportMissingDataFolder() {
 }  // namespace
 
 int main() {
+    openClosedStandardDescriptors();
+    // A console whose reader went away (ondaluz | tee, tee ended) fails the write instead of
+    // ending the show; the line is dropped.
+    std::signal(SIGPIPE, SIG_IGN);
     ofBoundMallocArenas();
     reportMissingDataFolder();
     DisplayProbe probe;

@@ -1,6 +1,7 @@
 // The application object: construction, set-up in its fixed order, and the per-frame cycle.
 #include "testApp.h"
 #include "ofxGui.h"
+#include <chrono>
 #include <cstring>
 
 void PlayerArray::reset(int n) {
@@ -106,9 +107,11 @@ void testApp::setup() {
     // 10. Tramova.
     setupTramova();
 
-    // 11. Clip browser: folder 0, first page opened at once.
+    // 11. Clip browser: folder 0, first page opened at once. Every clip of steps 8 to 11 is
+    // opening by now; set-up takes their outcomes before it goes on.
     browserPage = 1;
     buildClipBrowser();
+    awaitSetupOpens();
     drawClipBrowser();
 
     // 12. Layer defaults.
@@ -261,6 +264,26 @@ const EngineFont engineFonts[] = {
 void testApp::startSetupLoads() {
     for (const InterfacePicture& entry : interfacePictures) (this->*entry.picture).startLoading(entry.file);
     for (const EngineFont& entry : engineFonts) (this->*entry.font).startLoading(entry.file, entry.size, entry.antialiased, true);
+}
+
+namespace {
+// How long set-up waits in all for the clips it opened. Each open has its own bounds once it
+// stands first in the queue; this one also ends the wait when the queue does not move.
+constexpr int SetupOpensBoundMs = 30000;
+}  // namespace
+
+void testApp::awaitSetupOpens() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(SetupOpensBoundMs);
+    auto await = [&deadline](ofVideoPlayer* player) {
+        if (!player) return;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        player->waitForOpen(left.count() > 0 ? (int)left.count() : 0);
+    };
+    // In the order of the opens: the slots, the Tramova cells, the browser page.
+    for (int s = 0; s < 16; ++s) await(slotPlayers[s].at(currentClip[s]));
+    for (ofVideoPlayer& player : gridAPlayers) await(&player);
+    for (ofVideoPlayer& player : gridBPlayers) await(&player);
+    for (int i = 0; i < browserEntries; ++i) await(browserPlayers.at(i));
 }
 
 void testApp::loadInterfacePictures() {

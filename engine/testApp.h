@@ -115,6 +115,7 @@ public:
     void noOp();                  // empty; nothing calls it
     void nextTextFont();          // textFont + 1, 7 wraps to 1
     void startSetupLoads();       // set-up, first: the pictures and fonts of steps 14 and 18 start decoding
+    void awaitSetupOpens();       // set-up step 11: waits (bounded) for every clip set-up opened, failures said in open order
     void loadInterfacePictures(); // set-up step 14: the 27 pictures (browser origin set between 6th and 7th)
     void loadFonts();             // set-up step 18: the 18 fonts of the font table
     void drawSplash();            // draw step 6: the splash over the control screen in frames 0..83

@@ -119,12 +119,8 @@ void ofxGui::draw() {
     headFont.deferDrawing();
     paramFont.deferDrawing();
     for (ofxGuiPanel* panel : panels) {
-        const float x0 = panel->objX, y0 = panel->objY;
-        const float x1 = x0 + panel->objWidth, y1 = y0 + panel->objHeight;
-        if (headFont.keptTextMeets(x0, y0, x1, y1) || paramFont.keptTextMeets(x0, y0, x1, y1)) {
-            headFont.drawKeptText();
-            paramFont.drawKeptText();
-        }
+        context->drawKeptTextUnder(panel->objX, panel->objY, panel->objX + panel->objWidth,
+                                   panel->objY + panel->objHeight);
         panel->draw();
     }
     headFont.drawDeferred();

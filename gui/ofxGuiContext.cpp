@@ -121,6 +121,12 @@ std::string guiColourText(const GuiRGBA& colour) {
     return buffer;
 }
 
+void ofxGuiContext::drawKeptTextUnder(float x0, float y0, float x1, float y1) {
+    if (!headFont.keptTextMeets(x0, y0, x1, y1) && !paramFont.keptTextMeets(x0, y0, x1, y1)) return;
+    headFont.drawKeptText();
+    paramFont.drawKeptText();
+}
+
 void guiSetColour(const GuiRGBA& colour) { glColor4f(colour.r, colour.g, colour.b, colour.a); }
 
 ofxGuiContext* ofxGuiContext::getContext() {

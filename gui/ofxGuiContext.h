@@ -29,6 +29,9 @@ public:
     void writeStyle();    // a STYLE element with all 27 keys at the current level
     void reloadFonts();   // both fonts from the current style
     void setDefaultStyle();  // every style key to its built-in default (fonts not reloaded)
+    // Draws the kept labels of both fonts now when some of them may lie under the rectangle
+    // (current coordinates, draw offset applied), so that a shape drawn there next covers them.
+    void drawKeptTextUnder(float x0, float y0, float x1, float y1);
 
     ofxGuiListener* listener = nullptr;  // receiver of every guiEvent; not owned
     ofTrueTypeFont headFont;             // panel titles; the button measures its name with it

@@ -65,10 +65,21 @@ void ofxGuiFiles::draw() {
     if (!name.empty())
         drawParamText(name + ": " + ofToString(fileCount) + "/" + ofToString(selectedIndex + 1), false, 0, 0);
     drawControlCover();
-    if (!value.empty())
+    if (!value.empty()) {
         drawParamText(value, false, ctrlX + (float)context->filesXText, ctrlY + (float)context->filesYText);
+        drawKeptTextUnderFrame();  // the widest name reaches past the box by the text inset
+    }
     drawControlFrame();
     ofPopDrawOffset();
+}
+
+void ofxGuiFiles::drawKeptTextUnderFrame() {
+    // Each edge as a strip a pixel either side of its line: text well inside the box stays kept.
+    const GuiArea edges[] = {{ctrlX - 1, ctrlY - 1, ctrlRight + 1, ctrlY + 1},
+                             {ctrlX - 1, ctrlBottom - 1, ctrlRight + 1, ctrlBottom + 1},
+                             {ctrlX - 1, ctrlY - 1, ctrlX + 1, ctrlBottom + 1},
+                             {ctrlRight - 1, ctrlY - 1, ctrlRight + 1, ctrlBottom + 1}};
+    for (const GuiArea& edge : edges) drawKeptTextUnder(edge);
 }
 
 bool ofxGuiFiles::mouseDragged(int x, int y, int) {

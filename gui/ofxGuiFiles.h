@@ -39,4 +39,5 @@ public:
 
 private:
     void reportValue();  // SetString with a pointer to value
+    void drawKeptTextUnderFrame();  // kept text that reaches the box's edges, drawn before the frame
 };

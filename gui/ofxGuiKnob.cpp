@@ -36,6 +36,7 @@ void ofxGuiKnob::draw() {
     ofPushDrawOffset(objX, objY);
     if (!name.empty()) drawParamText(name, true, cx, 0);
 
+    drawKeptTextUnder(controlArea());  // the disc, ring and lines stay inside the control
     ofFill();
     guiSetColour(context->coverColor);
     ofEllipse(cx, cy, rx, ry);

@@ -3,6 +3,7 @@
 #include "ofGraphics.h"
 #include "ofUtils.h"
 
+#include <cmath>
 #include <cstdio>
 
 ofxGuiObject::ofxGuiObject() : context(ofxGuiContext::getContext()) {}
@@ -135,7 +136,23 @@ bool ofxGuiObject::releaseFocus() {
     return hadFocus;
 }
 
-void ofxGuiObject::drawControlCover() {
+void GuiArea::include(float x, float y) {
+    left = std::fmin(left, x);
+    right = std::fmax(right, x);
+    top = std::fmin(top, y);
+    bottom = std::fmax(bottom, y);
+}
+
+GuiArea ofxGuiObject::controlArea() const { return GuiArea(ctrlX, ctrlY, ctrlRight, ctrlBottom); }
+
+void ofxGuiObject::drawKeptTextUnder(const GuiArea& area) {
+    context->drawKeptTextUnder(area.left, area.top, area.right, area.bottom);
+}
+
+void ofxGuiObject::drawControlCover() { drawControlCover(controlArea()); }
+
+void ofxGuiObject::drawControlCover(const GuiArea& shapes) {
+    drawKeptTextUnder(shapes);
     ofFill();
     guiSetColour(context->coverColor);
     ofRect(ctrlX, ctrlY, ctrlWidth, ctrlHeight);

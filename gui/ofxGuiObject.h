@@ -8,6 +8,17 @@
 
 #include <string>
 
+// SetPoint announces its ofxVec2f record with this length; receivers copy sizeof(ofxVec2f).
+static_assert(sizeof(ofxVec2f) == kGuiPointLength, "the point record must hold the length SetPoint announces");
+
+// A rectangle in an object's own coordinates: left, top, right, bottom.
+struct GuiArea {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    GuiArea() = default;
+    GuiArea(float l, float t, float r, float b) : left(l), top(t), right(r), bottom(b) {}
+    void include(float x, float y);  // grows to take the point in; a NaN coordinate changes nothing
+};
+
 class ofxGuiObject {
 public:
     ofxGuiObject();
@@ -72,8 +83,15 @@ protected:
     bool focusThenDrag(int x, int y, int button);
     // The release of the mouse pattern: returns the old focus and clears it.
     bool releaseFocus();
-    // Step 3 of every widget's drawing: the control rectangle filled in COVERCOLOR.
+    // Step 3 of every widget's drawing: the kept labels under the area the widget's shapes take
+    // (the control rectangle unless given) are drawn first, so the shapes go over them as they
+    // would over labels drawn at once; then the control rectangle filled in COVERCOLOR.
     void drawControlCover();
+    void drawControlCover(const GuiArea& shapes);
+    // The control rectangle as an area.
+    GuiArea controlArea() const;
+    // The kept labels that may lie under the area are drawn now (all kept text, in call order).
+    void drawKeptTextUnder(const GuiArea& area);
     // Step 5: the control rectangle outlined in FRAMECOLOR.
     void drawControlFrame();
     // AXISCOLOR lines across the control through a local point, half a pixel to the right / below.

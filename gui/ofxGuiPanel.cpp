@@ -199,8 +199,10 @@ bool ofxGuiPanel::applyValue(int id, int task, void* data, int length) {
 
 void ofxGuiPanel::draw() {
     // Labels go on top once the shapes are drawn: on the software renderer each switch between
-    // text and shapes costs a copy of the whole texture state. Widgets of a panel do not overlap.
-    // Inside the GUI's own deferral the labels wait for the panels after this one too.
+    // text and shapes costs a copy of the whole texture state. A widget whose shapes would go
+    // over kept labels has them drawn first (ofxGuiObject::drawControlCover), so overlapping
+    // widgets still show in drawing order. Inside the GUI's own deferral the labels wait for
+    // the panels after this one too.
     context->headFont.deferDrawing();
     context->paramFont.deferDrawing();
     ofPushDrawOffset(objX, objY);

@@ -47,6 +47,12 @@ void ofxGuiPointWidget::drawHandle(const ofxVec2f& centre) {
     ofRect(centre.x - side * 0.5f, centre.y - side * 0.5f, side, side);
 }
 
+void ofxGuiPointWidget::includeHandle(GuiArea& area, const ofxVec2f& centre) {
+    float half = (float)context->pointSize * 0.5f;
+    area.include(centre.x - half, centre.y - half);
+    area.include(centre.x + half, centre.y + half);
+}
+
 int ofxGuiPointWidget::writePointKeys() {
     ofxXmlSettings& xml = context->xml;
     int index = writeCommonKeys();

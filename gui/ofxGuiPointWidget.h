@@ -28,6 +28,8 @@ protected:
     ofxVec2f localPosition(const ofxVec2f& v);
     // A HANDLECOLOR square outline of side POINTSIZE centred on a local point.
     void drawHandle(const ofxVec2f& centre);
+    // Grows an area to take in the handle drawHandle draws around centre.
+    void includeHandle(GuiArea& area, const ofxVec2f& centre);
     // The common keys and the six point keys; returns the OBJECT element's index.
     int writePointKeys();
 };

@@ -84,7 +84,11 @@ void ofxGuiPoints::draw() {
     ofPushDrawOffset(objX, objY);
     if (!name.empty()) drawParamText(name + ": " + formatPoint(selected >= 0 ? output : value, display), false, 0, 0);
     ofxVec2f m = localPosition(value);
-    drawControlCover();
+    // Handles reach past the control's edges, and points or a marker beyond the range lie outside it.
+    GuiArea shapes = controlArea();
+    shapes.include(m.x + 0.5f, m.y + 0.5f);
+    for (const ofxVec2f& p : points) includeHandle(shapes, localPosition(p));
+    drawControlCover(shapes);
     ofNoFill();
     guiSetColour(context->curveColor);
     ofBeginShape();

@@ -17,7 +17,11 @@ void ofxGuiXYPad::draw() {
     ofPushDrawOffset(objX, objY);
     if (!name.empty()) drawParamText(name + ": " + formatPoint(value, display), false, 0, 0);
     ofxVec2f m = localPosition(value);
-    drawControlCover();
+    // A value beyond the range puts the axes and the handle outside the control.
+    GuiArea shapes = controlArea();
+    shapes.include(m.x + 0.5f, m.y + 0.5f);
+    includeHandle(shapes, m);
+    drawControlCover(shapes);
     drawVerticalAxis(m.x);
     drawHorizontalAxis(m.y);
     drawHandle(m);

@@ -42,10 +42,13 @@ constexpr int OF_KEY_END = GLUT_KEY_END + OF_KEY_MODIFIER;
 constexpr int OF_SURFACE_WIDTH = 2048;
 constexpr int OF_SURFACE_HEIGHT = 768;
 
-// A 2D point (z is always 0); passed with SetPoint under the literal length 24.
+// A 2D point (z is always 0). It is also the record the GUI passes with SetPoint under the
+// length 24, so it holds 24 bytes: a listener may read every byte the length announces.
 struct ofxVec2f {
     float x = 0;  // horizontal coordinate
     float y = 0;  // vertical coordinate
+    float z = 0;  // always 0
+    float unused[3] = {0, 0, 0};  // fills the record to its announced 24 bytes
     ofxVec2f() = default;
     ofxVec2f(float px, float py) : x(px), y(py) {}
 };

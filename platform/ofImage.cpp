@@ -6,8 +6,11 @@
 
 #include <FreeImage.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 int channelsForType(int type) {
@@ -250,13 +253,92 @@ bool ofImage::loadImage(const std::string& fileName) {
     return true;
 }
 
-bool ofImage::saveImage(const std::string& fileName) {
-    if (pixels.empty()) return false;
+namespace {
+// The bitmap encoded in the format, in memory; empty when FreeImage cannot encode it.
+std::vector<unsigned char> encodeBitmap(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap) {
+    std::vector<unsigned char> encoded;
+    FIMEMORY* memory = FreeImage_OpenMemory();
+    if (!memory) return encoded;
+    BYTE* data = nullptr;
+    DWORD size = 0;
+    if (FreeImage_SaveToMemory(format, bitmap, memory, 0) && FreeImage_AcquireMemory(memory, &data, &size) && data) {
+        encoded.assign(data, data + size);
+    }
+    FreeImage_CloseMemory(memory);
+    return encoded;
+}
+
+// Writes every byte, through short writes; false with errno set when a write fails.
+bool writeAll(int fd, const unsigned char* bytes, size_t size) {
+    while (size > 0) {
+        const ssize_t count = ::write(fd, bytes, size);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return false;
+        bytes += count;
+        size -= (size_t)count;
+    }
+    return true;
+}
+
+// Creates a new, hidden file beside `path` (same folder, so a rename can take its place) and
+// names it in `temporary`; -1 with errno set when none can be made. The umask applies as for any
+// new file.
+int createFileBeside(const std::string& path, std::string& temporary) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = folder + "." + base + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".part";
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// Puts the bytes at `path` whole or not at all: they go to a temporary file in the same folder,
+// which takes the name only once written and closed without error. On failure the temporary
+// file is removed, whatever stood at `path` is left as it was, and `failure` says why.
+bool writeFileWhole(const std::string& path, const std::vector<unsigned char>& bytes, std::string& failure) {
+    std::string temporary;
+    const int fd = createFileBeside(path, temporary);
+    if (fd < 0) {
+        failure = std::strerror(errno);
+        return false;
+    }
+    bool written = writeAll(fd, bytes.data(), bytes.size());
+    int error = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        ::unlink(temporary.c_str());
+        failure = std::strerror(error);
+    }
+    return written;
+}
+}  // namespace
+
+bool ofImage::saveImage(const std::string& fileName, std::string* failure) {
+    std::string unused;
+    std::string& reason = failure ? *failure : unused;  // set when the write fails
+    if (pixels.empty()) {
+        reason = "the picture is empty";
+        return false;
+    }
     std::string path = ofToDataPath(fileName);
     FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(path.c_str());
     if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(format)) format = FIF_BMP;
+    const std::string notEncoded = std::string("the picture could not be encoded as ") + FreeImage_GetFormatFromFIF(format);
     FIBITMAP* bitmap = FreeImage_Allocate(width, height, channels * 8);
-    if (!bitmap) return false;
+    if (!bitmap) {
+        reason = notEncoded;
+        return false;
+    }
     if (channels == 1) {
         RGBQUAD* palette = FreeImage_GetPalette(bitmap);
         for (int level = 0; level < 256; ++level) {
@@ -287,13 +369,18 @@ bool ofImage::saveImage(const std::string& fileName) {
         toSave = FreeImage_ConvertTo24Bits(bitmap);
         if (!toSave) {
             FreeImage_Unload(bitmap);
+            reason = notEncoded;
             return false;
         }
     }
-    bool written = FreeImage_Save(format, toSave, path.c_str(), 0) != 0;
+    const std::vector<unsigned char> encoded = encodeBitmap(format, toSave);
     if (toSave != bitmap) FreeImage_Unload(toSave);
     FreeImage_Unload(bitmap);
-    return written;
+    if (encoded.empty()) {
+        reason = notEncoded;
+        return false;
+    }
+    return writeFileWhole(path, encoded, reason);
 }
 
 void ofImage::grabScreen(int x, int y, int w, int h) {

@@ -39,7 +39,10 @@ public:
     // Starts decoding the file on a worker thread. The next loadImage of the same name waits
     // for that decode and takes its pixels, or prints its error, instead of decoding again.
     void startLoading(const std::string& fileName);
-    bool saveImage(const std::string& fileName);   // format from the extension; false when the write failed
+    // Format from the extension (BMP when it names none that can be written). The file takes its
+    // name only once complete, so a failed write leaves no partial file and whatever had the name
+    // stays as it was; false then, with the reason in `failure` when given.
+    bool saveImage(const std::string& fileName, std::string* failure = nullptr);
     void grabScreen(int x, int y, int w, int h);   // the last frame drawn when called outside draw
     void allocate(int w, int h, int type);
     void setFromPixels(const unsigned char* pixels, int w, int h, int type);

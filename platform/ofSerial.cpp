@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -92,6 +93,7 @@ bool ofSerial::setup(const std::string& device, int baud) {
     options.c_cc[VTIME] = 0;
     tcsetattr(port, TCSANOW, &options);
     fd = port;
+    this->device = device;
     return true;
 }
 
@@ -110,14 +112,19 @@ int ofSerial::readBytes(unsigned char* buffer, int length) {
         if (count > 0) return (int)count;
         if (count < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
         // End of file or an I/O error: the device went away.
-        failed = true;
+        markLost(count < 0 ? std::strerror(errno) : "hung up");
         return -1;
     }
     if (request.revents & (POLLHUP | POLLERR | POLLNVAL)) {
-        failed = true;
+        markLost((request.revents & POLLHUP) ? "hung up" : "error on the port");
         return -1;
     }
     return 0;
+}
+
+void ofSerial::markLost(const char* reason) {
+    failed = true;
+    ofLog(OF_LOG_ERROR, "ofSerial: lost port %s (%s)", device.c_str(), reason);
 }
 
 int ofSerial::writeBytes(const unsigned char* buffer, int length) {

@@ -71,13 +71,19 @@ std::string ofToDataPath(const std::string& path) {
 
 void ofSetLogLevel(int level) { lowestPrintedLevel = level; }
 
+void ofFlushConsole() {
+    // The C library drops the text of a failed write from the buffer; clearing the error flag
+    // keeps the failure from sticking to the stream.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) std::clearerr(stdout);
+}
+
 namespace {
 // One whole line on standard output: the prefix, the formatted text, a line break.
 void printLine(const char* prefix, const char* format, va_list args) {
     std::fputs(prefix, stdout);
     std::vfprintf(stdout, format, args);
     std::fputc('\n', stdout);
-    std::fflush(stdout);
+    ofFlushConsole();
 }
 }  // namespace
 

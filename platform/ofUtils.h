@@ -19,6 +19,9 @@ void ofLog(int level, const char* format, ...) __attribute__((format(printf, 2, 
 void ofSetLogLevel(int level);  // lowest level printed (default OF_LOG_WARNING)
 // Prints a line as it is, whatever the level (device listings, the model loader's lines).
 void ofLogPlain(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Flushes what was printed on stdout. A write that fails (a reader that went away, a full disk)
+// drops that text; the next line is tried all the same.
+void ofFlushConsole();
 
 // True when the path names a regular file this process may read. Loaders ask first: opening
 // a FIFO waits for a writer for ever, and a folder or a device is no picture, layout or font.

@@ -179,6 +179,8 @@ bool ofVideoGrabber::initGrabber(int w, int h, bool withTexture) {
             if (source != nullptr) gst_object_unref(source);
             return false;
         }
+        // The device listing cannot show the stand-in, so the console names it here.
+        ofLogPlain("ofVideoGrabber: using ONDALUZ_CAMERA_SOURCE %s in place of a capture device", description);
     } else {
         std::vector<CaptureDevice> devices = captureDevices();
         if (deviceId < 0 || deviceId >= (int)devices.size()) {

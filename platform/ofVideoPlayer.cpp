@@ -27,6 +27,8 @@ constexpr int WorkerTimeoutMs = 10000;
 constexpr int WorkerPaceMs = 500;
 // The step of a bounded wait for a first frame: errors on the bus are looked at between steps.
 constexpr int WaitStepMs = 20;
+// A wait that only the open's own bounds end.
+constexpr int64_t NoCallerBound = INT64_MAX;
 }  // namespace
 
 // The opening of a clip, run on a worker so that many clips open at once and loadMovie costs
@@ -291,7 +293,8 @@ bool ofVideoPlayer::loadMovie(const std::string& fileName) {
     return true;
 }
 
-ofVideoPlayer::OpenProgress ofVideoPlayer::followOpen(bool wait) {
+ofVideoPlayer::OpenProgress ofVideoPlayer::followOpen(int64_t waitUntil) {
+    const bool wait = waitUntil > 0;
     OpenJob& job = *impl->job;
     GstStateChangeReturn result;
     gint64 startedAt;
@@ -302,8 +305,12 @@ ofVideoPlayer::OpenProgress ofVideoPlayer::followOpen(bool wait) {
             // Needed now: it goes ahead of every clip still queued, so only a pool that takes
             // nothing up can run out its bound.
             if (job.queued != nullptr) g_thread_pool_move_to_front(openPool(), job.queued);
-            if (!job.changed.wait_for(lock, std::chrono::milliseconds(WorkerTimeoutMs), [&] { return job.started; }))
-                return OpenProgress::Failed;
+            gint64 now = gstsupport::nowMicros();
+            gint64 workerDeadline = now + (gint64)WorkerTimeoutMs * 1000;
+            gint64 until = std::min<gint64>(workerDeadline, waitUntil);
+            if (!job.changed.wait_for(lock, std::chrono::microseconds(std::max<gint64>(0, until - now)),
+                                      [&] { return job.started; }))
+                return waitUntil < workerDeadline ? OpenProgress::Pending : OpenProgress::Failed;
         } else if (!lock.try_lock() || !job.started) {
             return OpenProgress::Pending;  // queued, or a worker is building it right now
         }
@@ -315,23 +322,25 @@ ofVideoPlayer::OpenProgress ofVideoPlayer::followOpen(bool wait) {
     gint64 deadline = startedAt + (gint64)OpenBoundMs * 1000;
     for (;;) {
         if (job.noVideo) return OpenProgress::Failed;
-        gint64 left = deadline - gstsupport::nowMicros();
-        int stepMs = wait ? (int)std::max<gint64>(0, std::min<gint64>(WaitStepMs, left / 1000)) : 0;
+        gint64 now = gstsupport::nowMicros();
+        gint64 left = deadline - now;
+        gint64 callerLeft = waitUntil - now;
+        int stepMs = wait ? (int)std::max<gint64>(0, std::min<gint64>(WaitStepMs, std::min(left, callerLeft) / 1000)) : 0;
         result = gstsupport::waitForState(impl->pipeline, stepMs);
         if (result == GST_STATE_CHANGE_SUCCESS) break;
         if (result == GST_STATE_CHANGE_FAILURE || !gstsupport::pendingError(impl->pipeline).empty() || left <= 0)
             return OpenProgress::Failed;
-        if (!wait) return OpenProgress::Pending;
+        if (!wait || callerLeft <= 0) return OpenProgress::Pending;
     }
     if (!gstsupport::pendingError(impl->pipeline).empty() || !job.hasVideo) return OpenProgress::Failed;
     std::lock_guard<std::mutex> lock(impl->mutex);
     return impl->incomingNew ? OpenProgress::Opened : OpenProgress::Failed;
 }
 
-bool ofVideoPlayer::settleOpen(bool wait) {
+bool ofVideoPlayer::settleOpen(int64_t waitUntil) {
     if (!impl) return false;
     if (!impl->opening) return true;
-    OpenProgress progress = followOpen(wait);
+    OpenProgress progress = followOpen(waitUntil);
     if (progress == OpenProgress::Pending) return false;
     if (progress == OpenProgress::Failed) {
         impl.reset();
@@ -348,25 +357,25 @@ bool ofVideoPlayer::settleOpen(bool wait) {
     return true;
 }
 
-bool ofVideoPlayer::ready() { return settleOpen(true); }
+bool ofVideoPlayer::ready() { return settleOpen(NoCallerBound); }
 
-bool ofVideoPlayer::opened() { return settleOpen(false); }
+bool ofVideoPlayer::opened() { return settleOpen(0); }
+
+void ofVideoPlayer::waitForOpen(int timeoutMs) {
+    settleOpen(timeoutMs > 0 ? gstsupport::nowMicros() + (gint64)timeoutMs * 1000 : 0);
+}
 
 void ofVideoPlayer::closeMovie() {
     if (!impl) return;
     // A clip that failed while nobody looked at it still owes its line.
-    if (impl->opening && followOpen(false) == OpenProgress::Failed) ofLog(OF_LOG_ERROR, "ofVideoPlayer couldn't load movie");
+    if (impl->opening && followOpen(0) == OpenProgress::Failed) ofLog(OF_LOG_ERROR, "ofVideoPlayer couldn't load movie");
     impl.reset();
     texture.clear();
     positionErrorSaid = false;
     ofRequestMemoryReturn();  // the pipeline's buffers and the frames were freed mid-heap
 }
 
-bool ofVideoPlayer::isLoaded() const {
-    ofVideoPlayer& self = *const_cast<ofVideoPlayer*>(this);
-    self.opened();
-    return impl != nullptr;  // opened, or still opening (a failure seen empties the player)
-}
+bool ofVideoPlayer::isLoaded() const { return const_cast<ofVideoPlayer*>(this)->ready(); }
 
 void ofVideoPlayer::setLoopState(int state) { loopState = state; }
 

@@ -2,6 +2,7 @@
 // A clip over GStreamer: opens paused on its first frame; every call on an empty player is harmless.
 #include "ofConstants.h"
 #include "ofTexture.h"
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -14,15 +15,20 @@ public:
     ofVideoPlayer(const ofVideoPlayer&) = delete;
     ofVideoPlayer& operator=(const ofVideoPlayer&) = delete;
 
-    // Starts opening the clip (many players open at once) and returns at once. idleMovie and
-    // isLoaded look in on the open without waiting, while the calls that need the opened clip
+    // Starts opening the clip (many players open at once) and returns at once. idleMovie looks
+    // in on the open without waiting, while isLoaded and the calls that need the opened clip
     // (position, duration, a seek, its size, pixels, texture or a draw of its first frame) wait,
     // bounded, until its first frame is in pixels and texture. A name that is no readable file
     // gives false at once; a file that turns out not to be a clip gives true here and, once that
     // is seen, "ofVideoPlayer couldn't load movie" and an empty player.
     bool loadMovie(const std::string& fileName);
     void closeMovie();
-    bool isLoaded() const;          // opened or still opening; false once empty or seen failing
+    // Whether the clip opened: an open still going on is waited for (bounded), so a clip whose
+    // open fails never counts as loaded, not even while it opens.
+    bool isLoaded() const;
+    // Waits at most timeoutMs (0: not at all) for an open still going on to end; one that failed
+    // says its line then. An open that goes on longer stays pending.
+    void waitForOpen(int timeoutMs);
     void setLoopState(int state);   // 1 once (new players), 3 loop
     void idleMovie();               // newest frame into pixels and texture, only when one arrived (none while opening)
     bool isFrameNew() const;        // the last idleMovie took a new frame
@@ -61,8 +67,10 @@ public:
 
 private:
     enum class OpenProgress { Pending, Opened, Failed };
-    OpenProgress followOpen(bool wait);  // how the open stands; with wait, waits (bounded) for its end
-    bool settleOpen(bool wait);     // completes an open that ended (frame, duration, volume) or empties a failed one
+    // How the open stands. waitUntil (monotonic microseconds, 0: no waiting) is the caller's own
+    // bound on waiting for its end, on top of the open's bounds: past it the open is still pending.
+    OpenProgress followOpen(int64_t waitUntil);
+    bool settleOpen(int64_t waitUntil);  // completes an open that ended (frame, duration, volume) or empties a failed one
     bool ready();                   // waits (bounded) for a pending open; false for an empty player
     bool opened();                  // the same without waiting: false while the clip still opens
     void applyVolume();             // gives the wanted volume to the sound branch

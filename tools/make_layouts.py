@@ -15,12 +15,14 @@ import sys
 import zlib
 
 # ---------------------------------------------------------------------------
-# The style every layout carries (dark covers, light text, muted accents).
+# The style every layout carries (dark covers, light text, muted accents). Labels are 10 and
+# 11 pixels high, readable in a dark room; each label row is as high as its font's line, with
+# the baseline where the tallest accented letter and the deepest descender both fit.
 STYLE = [
-    ("HEADFONT", "verdana.ttf"), ("HEADSIZE", 8), ("HEADXOFF", 1), ("HEADYOFF", 9),
-    ("HEADHEIGHT", 11),
-    ("PARAMFONT", "automat.ttf"), ("PARAMSIZE", 8), ("PARAMXOFF", 1), ("PARAMYOFF", 8),
-    ("PARAMHEIGHT", 11),
+    ("HEADFONT", "verdana.ttf"), ("HEADSIZE", 11), ("HEADXOFF", 1), ("HEADYOFF", 10),
+    ("HEADHEIGHT", 13),
+    ("PARAMFONT", "automat.ttf"), ("PARAMSIZE", 10), ("PARAMXOFF", 1), ("PARAMYOFF", 9),
+    ("PARAMHEIGHT", 12),
     ("BUTTONXTEXT", 4), ("BUTTONYTEXT", 0), ("FILESXTEXT", 3), ("FILESYTEXT", 3),
     ("POINTSIZE", 6), ("KNOBSIZE", 6),
     ("COVERCOLOR", "16181CE0"), ("TEXTCOLOR", "E8E8E8FF"), ("BORDERCOLOR", "5C6270FF"),
@@ -28,8 +30,8 @@ STYLE = [
     ("HANDLECOLOR", "F2F2F2FF"), ("BUTTONCOLOR", "E0B020FF"), ("CURVECOLOR", "E08A20FF"),
     ("SCOPECOLOR", "E08A20FF"), ("ACTIVECOLOR", "D03A30FF"),
 ]
-PARAMHEIGHT = 11
-HEADHEIGHT = 11
+PARAMHEIGHT = dict(STYLE)["PARAMHEIGHT"]
+HEADHEIGHT = dict(STYLE)["HEADHEIGHT"]
 
 # Blend-mode labels, one per value 0..6 (Portuguese, English).
 BLEND_LABELS = (
@@ -105,17 +107,17 @@ def video_layer_panels(n):
     w3 = 142      # widget width of the three lower columns (x 362..802)
     wd = 126      # widget width of the box right of the thumbnails (x 672..802)
     return [
-        panel(None, 362, y + 66, [
+        panel(None, 362, y + 65, [
             slider(7 + n, ("velocidade", "speed"), w3, SLIDER_H, 0.0, 5.0, 1.0, 2),
             slider(23 + n, ("posição", "playhead"), w3, SLIDER_H, 0.0, 1.0, 0.0, 2),
             slider(39 + n, ("volume", "volume"), w3, SLIDER_H, 0.0, 10.0, 1.0, 1, steps=11),
         ]),
-        panel(None, 509, y + 66, [
+        panel(None, 509, y + 65, [
             slider(15 + n, ("opacidade", "opacity"), w3, SLIDER_H, 0.0, 1.0, 1.0, 2),
             blend(83 + n, w3),
             bpm(47 + n, ("passo bpm", "step bpm"), w3),
         ]),
-        panel(None, 656, y + 66, [
+        panel(None, 656, y + 65, [
             bpm(55 + n, ("pisca bpm", "blink bpm"), w3),
             bpm(63 + n, ("salto bpm", "jump bpm"), w3),
             bpm(67 + n, ("cor bpm", "colour bpm"), w3),
@@ -163,12 +165,12 @@ def right_column_panels():
             bpm(81, ("escala bpm", "scale bpm"), w),
         ]),
         # Image, below the thumbnail and the previous/next buttons (y <= 490).
-        panel(None, x1, img + 109, [
+        panel(None, x1, img + 107, [
             slider(22, ("opacidade", "opacity"), w, SLIDER_H, 0.0, 1.0, 1.0, 2),
             color(54, ("matiz", "tint"), w, COLOR_H),
             blend(90, w),
         ]),
-        panel(None, x2, img + 109, [
+        panel(None, x2, img + 107, [
             bpm(62, ("pisca bpm", "blink bpm"), w),
             bpm(74, ("cor bpm", "colour bpm"), w),
             bpm(82, ("negativo bpm", "invert bpm"), w),
@@ -194,7 +196,7 @@ def main_screen():
     panels += right_column_panels()
     # Master fader: under the page-button row, in layer 4's band.
     panels.append(panel(None, 362, 735, [
-        slider(192, ("fader geral %", "master fader %"), 436, 12, 0.0, 100.0, 0.0, 1),
+        slider(192, ("escurecer %", "fade to black %"), 436, 12, 0.0, 100.0, 0.0, 1),
     ]))
     return panels
 
@@ -247,7 +249,7 @@ def tramova_screen():
         # announced before it.
         panel(("Geral", "Master"), 362, 230, [
             slider(188, ("volume geral %", "master volume %"), w, SLIDER_H, 0.0, 100.0, 100.0, 1),
-            slider(190, ("fader geral %", "master fader %"), w, SLIDER_H, 0.0, 100.0, 0.0, 1),
+            slider(190, ("escurecer %", "fade to black %"), w, SLIDER_H, 0.0, 100.0, 0.0, 1),
         ]),
     ]
     return panels

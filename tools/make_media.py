@@ -14,28 +14,31 @@ import shutil
 import subprocess
 import sys
 
+# Length of the clips the slots and Tramova play: long enough to be seen playing after a cue,
+# at a few hundred kilobytes a second each.
+CLIP_SECONDS = 10
 # Clip folders: name -> list of (file stem, videotestsrc properties, seconds, with audio tone).
 CLIP_FOLDERS = {
     "cores": [
-        ("bola_vermelha", "pattern=ball foreground-color=0xffff3030 background-color=0xff101040 motion=wavy", 3, False),
-        ("bola_verde", "pattern=ball foreground-color=0xff30ff60 background-color=0xff301010 motion=sweep", 3, False),
-        ("bola_azul", "pattern=ball foreground-color=0xff40a0ff background-color=0xff202020 motion=hsweep", 3, False),
-        ("barra_amarela", "pattern=bar foreground-color=0xffffd020 background-color=0xff200830 horizontal-speed=4", 3, False),
-        ("barra_magenta", "pattern=bar foreground-color=0xffff30d0 background-color=0xff002020 horizontal-speed=-3", 2, False),
+        ("bola_vermelha", "pattern=ball foreground-color=0xffff3030 background-color=0xff101040 motion=wavy", CLIP_SECONDS, False),
+        ("bola_verde", "pattern=ball foreground-color=0xff30ff60 background-color=0xff301010 motion=sweep", CLIP_SECONDS, False),
+        ("bola_azul", "pattern=ball foreground-color=0xff40a0ff background-color=0xff202020 motion=hsweep", CLIP_SECONDS, False),
+        ("barra_amarela", "pattern=bar foreground-color=0xffffd020 background-color=0xff200830 horizontal-speed=4", CLIP_SECONDS, False),
+        ("barra_magenta", "pattern=bar foreground-color=0xffff30d0 background-color=0xff002020 horizontal-speed=-3", CLIP_SECONDS, False),
     ],
     "padroes": [
-        ("barras_cor", "pattern=smpte horizontal-speed=2", 3, False),
-        ("xadrez", "pattern=checkers-8 horizontal-speed=1", 2, False),
-        ("cata_vento", "pattern=pinwheel horizontal-speed=3", 3, False),
-        ("raios", "pattern=spokes horizontal-speed=-2", 2, False),
-        ("placa_zonas", "pattern=zone-plate kt=2 kx2=20 ky2=20", 3, False),
-        ("gradiente", "pattern=gradient horizontal-speed=5", 2, False),
+        ("barras_cor", "pattern=smpte horizontal-speed=2", CLIP_SECONDS, False),
+        ("xadrez", "pattern=checkers-8 horizontal-speed=1", CLIP_SECONDS, False),
+        ("cata_vento", "pattern=pinwheel horizontal-speed=3", CLIP_SECONDS, False),
+        ("raios", "pattern=spokes horizontal-speed=-2", CLIP_SECONDS, False),
+        ("placa_zonas", "pattern=zone-plate kt=2 kx2=20 ky2=20", CLIP_SECONDS, False),
+        ("gradiente", "pattern=gradient horizontal-speed=5", CLIP_SECONDS, False),
     ],
     "movimento": [
-        ("neve", "pattern=snow", 2, True),
-        ("circular", "pattern=circular horizontal-speed=2", 3, True),
-        ("cores_todas", "pattern=colors horizontal-speed=6", 3, True),
-        ("zona_croma", "pattern=chroma-zone-plate kt=3 kx2=12 ky2=12", 2, True),
+        ("neve", "pattern=snow", CLIP_SECONDS, True),
+        ("circular", "pattern=circular horizontal-speed=2", CLIP_SECONDS, True),
+        ("cores_todas", "pattern=colors horizontal-speed=6", CLIP_SECONDS, True),
+        ("zona_croma", "pattern=chroma-zone-plate kt=3 kx2=12 ky2=12", CLIP_SECONDS, True),
     ],
 }
 # The paging folder: this many tiny one-second clips, so the browser shows a second page.

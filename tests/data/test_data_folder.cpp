@@ -262,6 +262,42 @@ TEST(DataFolder, TramovaPictureShowsCellsStripsAndMarks) {
   expectButtonsDrawn("interfaceTR.png", regions);
 }
 
+// The hover preview (14, 61) and the output preview (191, 61), 160 x 120 each, show only what the
+// program draws there: anything of the picture inside would show through a half-transparent
+// layer, or stand there like a frozen mouse pointer while no clip is hovered.
+TEST(DataFolder, ControlPicturesLeaveBothPreviewAreasPlainBlack) {
+  const Region previews[] = {{"hover preview", 14, 61, 173, 180}, {"output preview", 191, 61, 350, 180}};
+  for (const char* file : {"interface.png", "interfaceTR.png"}) {
+    Picture pic;
+    ASSERT_TRUE(loadPicture(kData + "/interface/" + file, pic));
+    ASSERT_EQ(pic.width, 1024);
+    for (const Region& r : previews) {
+      SCOPED_TRACE(std::string(file) + ": " + r.what);
+      int notBlack = 0, firstX = -1, firstY = -1;
+      for (int y = r.y0; y <= r.y1; ++y) {
+        for (int x = r.x0; x <= r.x1; ++x) {
+          if (pic.at(x, y, 0) == 0 && pic.at(x, y, 1) == 0 && pic.at(x, y, 2) == 0) continue;
+          if (notBlack++ == 0) firstX = x, firstY = y;
+        }
+      }
+      EXPECT_EQ(notBlack, 0) << "first at (" << firstX << ", " << firstY << ")";
+    }
+  }
+}
+
+// A mark drawn next to a layer switch looks clickable, but only the switch's own area reacts: the
+// strip under each video-layer switch, down to the layer number, stays plain background.
+TEST(DataFolder, MainPictureDrawsNothingUnderTheVideoLayerSwitches) {
+  Picture pic;
+  ASSERT_TRUE(loadPicture(kData + "/interface/interface.png", pic));
+  ASSERT_EQ(pic.height, 768);
+  for (int band = 0; band < 4; ++band) {
+    SCOPED_TRACE("layer " + std::to_string(band + 1));
+    const int y = 192 * band;
+    EXPECT_EQ(drawnShare(pic, {"under the switch", 371, y + 27, 389, y + 44}), 0.0);
+  }
+}
+
 TEST(DataFolder, PreferencesPicturesShowTopBarAndCloseBox) {
   std::vector<Region> regions = topBar();
   regions.push_back({"close box", 1001, 0, 1023, 19});
@@ -377,6 +413,25 @@ TEST_F(DataMedia, EveryClipOfEveryFolderOpens) {
     }
   }
   EXPECT_GE(largest, 46u) << "one folder needs a second browser page (more than 45 clips)";
+}
+
+// A cue or a thumbnail click on a clip that ends after a second or two looks like nothing
+// happened: the folders the slots and the Tramova grids play from hold clips of about ten
+// seconds. Only the paging folder (more than one browser page) keeps its short clips.
+TEST_F(DataMedia, ClipsOfThePlayingFoldersLastAboutTenSeconds) {
+  const std::string root = kData + "/_videos";
+  int checked = 0;
+  for (const std::string& folder : listEntries(root)) {
+    std::vector<std::string> clips = listEntries(root + "/" + folder);
+    if (clips.size() > 45) continue;
+    SCOPED_TRACE(folder);
+    for (const std::string& clip : clips) {
+      SCOPED_TRACE(clip);
+      EXPECT_GE(probe(root + "/" + folder + "/" + clip).seconds, 9.5);
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 10);
 }
 
 TEST_F(DataMedia, SoundFoldersHoldPlayableWavAndOgg) {

@@ -583,6 +583,55 @@ ofxGui* activate(const std::string& name) {
     return gui->loadLayout(name) ? gui : nullptr;
 }
 
+// The first letter of text that the font draws outside a row rowHeight pixels high whose
+// baseline lies baseline pixels below its top, as "'x' at rows a..b"; empty when all fit.
+std::string letterOutsideRow(const ofTrueTypeFont& font, const std::string& text, int baseline, int rowHeight) {
+    for (unsigned char c : text) {
+        const ofTrueTypeFont::Glyph& glyph = font.glyphs[c];
+        if (!glyph.present || glyph.height <= 0) continue;
+        const float top = (float)baseline - glyph.top;
+        const float bottom = top + glyph.height;  // first row below the letter
+        if (top < 0 || bottom > (float)rowHeight)
+            return "'" + std::string(1, (char)c) + "' at rows " + std::to_string((int)top) + ".." +
+                   std::to_string((int)bottom - 1);
+    }
+    return "";
+}
+
+// Labels a performer reads in a dark room: at least 10 pixels high, and every letter of every
+// label and panel title inside its own row, so no accent or descender runs into the control
+// below it or out of the panel's title row.
+TEST_P(ScreenLayoutTest, LabelsAreLargeAndFitTheirRows) {
+    for (const char* file : {GetParam().port, GetParam().eng}) {
+        SCOPED_TRACE(file);
+        const LoadedLayout& layout = load(file);
+        ASSERT_TRUE(layout.loaded);
+        ASSERT_NE(activate(file), nullptr);  // the context now holds this file's style and fonts
+        const ofxGuiContext* context = ofxGuiContext::getContext();
+        EXPECT_GE(context->paramSize, 10);
+        EXPECT_GE(context->headSize, 10);
+        ASSERT_TRUE(context->paramFont.isLoaded());
+        ASSERT_TRUE(context->headFont.isLoaded());
+        for (const PanelInfo& panel : layout.panels) {
+            if (!panel.name.empty()) {
+                EXPECT_EQ(letterOutsideRow(context->headFont, panel.name, context->headYOff, context->headHeight), "")
+                    << "title " << panel.name;
+            }
+            for (const WidgetInfo& w : panel.widgets) {
+                if (w.name.empty()) continue;
+                std::vector<std::string> values = w.labels;
+                if (w.type == kGuiTypeSlider) values = {decimalText(w.display, w.min), decimalText(w.display, w.max)};
+                if (w.type == kGuiTypeColor) values = {"FFFFFF"};
+                for (const std::string& value : values) {
+                    const std::string text = w.name + ": " + value;
+                    EXPECT_EQ(letterOutsideRow(context->paramFont, text, context->paramYOff, context->paramHeight), "")
+                        << "label of id " << w.id << ": " << text;
+                }
+            }
+        }
+    }
+}
+
 // Every widget takes a press at its own place: no earlier panel stands in its way.
 TEST_P(ScreenLayoutTest, EveryWidgetAnswersThePointer) {
     for (const char* file : {GetParam().port, GetParam().eng}) {
@@ -744,6 +793,22 @@ TEST(MainLayout, StartValuesMatchTheSetUpState) {
             EXPECT_EQ(a->colour.g, 1.0f);
             EXPECT_EQ(a->colour.b, 1.0f);
         }
+    }
+}
+
+// The fader of the main and the Tramova screen darkens the output towards black (0 shows the
+// output, 100 is black): its label says so, in the words the README uses.
+TEST(MainLayout, TheFaderSaysItFadesToBlack) {
+    REQUIRE_GL_CONTEXT();
+    struct Case { const char* file; int id; const char* label; };
+    for (const Case& c : {Case{"gui_OZ_Port.xml", 192, "escurecer %"}, Case{"gui_OZ_Eng.xml", 192, "fade to black %"},
+                          Case{"gui_TR_Port.xml", 190, "escurecer %"}, Case{"gui_TR_Eng.xml", 190, "fade to black %"}}) {
+        SCOPED_TRACE(c.file);
+        const LoadedLayout& layout = load(c.file);
+        ASSERT_TRUE(layout.loaded);
+        const WidgetInfo* fader = layout.widget(c.id);
+        ASSERT_NE(fader, nullptr);
+        EXPECT_EQ(fader->name, c.label);
     }
 }
 

@@ -13,7 +13,8 @@
 namespace {
 
 // The words a shared picture may carry: the program's name and words both languages share.
-const std::set<std::string> neutralWords = {"ONDALUZ", "CLIPS", "Aa"};
+// Not "CLIPS": the list under that heading shows sound folders and sound files too.
+const std::set<std::string> neutralWords = {"ONDALUZ", "Aa"};
 
 const char* const sharedPictures[] = {"interface", "interfaceTR", "interfaceLayers", "interfaceNeutralLayers",
                                       "splashScreen"};

@@ -5,8 +5,10 @@
 #include "wait_until.h"
 
 #include <cmath>
+#include <dirent.h>
 #include <fstream>
 #include <set>
+#include <sys/resource.h>
 
 using namespace enginetest;
 
@@ -293,6 +295,62 @@ TEST(EffectTimers, SnapshotWritesNumberedBitmapsWithoutOverwriting) {
         app->snapshotRequest = true;
         app->update();
         CHILD_CHECK(report, access("data/snapshot_1000.bmp", F_OK) == 0);
+        return report.str();
+    });
+    EXPECT_CHILD_PASSED(result);
+}
+
+// A snapshot that cannot be written whole (here: files may not grow past 64 KB, as on a nearly
+// full disk) leaves no file and no scrap behind, says why, and the show goes on: the next
+// snapshot, once there is room, is written complete under the next number.
+TEST(EffectTimers, SnapshotThatCannotBeWrittenLeavesNothingAndSaysWhy) {
+    std::string root = makeTimerData();
+    ChildResult result = runInChild(root, [] {
+        Report report;
+        testApp* app = startApp();
+        if (!app) return std::string("no GL context");
+        ofStepFrameForTesting();
+        { std::ofstream("data/snapshot_000.bmp") << "earlier run"; }
+        // A scrap a crashed run left: it is no snapshot and does not use up its number.
+        { std::ofstream("data/.snapshot_002.bmp.1-0.part") << "scrap"; }
+        auto entries = [] {
+            std::set<std::string> names;
+            if (DIR* dir = opendir("data")) {
+                while (struct dirent* entry = readdir(dir)) names.insert(entry->d_name);
+                closedir(dir);
+            }
+            return names;
+        };
+        const std::set<std::string> before = entries();
+
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit unlimited;
+        getrlimit(RLIMIT_FSIZE, &unlimited);
+        struct rlimit small = unlimited;
+        small.rlim_cur = 64 * 1024;
+        CHILD_CHECK(report, setrlimit(RLIMIT_FSIZE, &small) == 0);
+        testing::internal::CaptureStdout();
+        app->snapshotRequest = true;
+        app->update();
+        const std::string output = testing::internal::GetCapturedStdout();
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+
+        CHILD_CHECK(report, output.find("OF_ERROR: snapshot snapshot_001.bmp could not be written: File too large\n") !=
+                                std::string::npos);
+        if (output.find("could not be written") == std::string::npos) report.text << "output: " << output << "\n";
+        CHILD_CHECK(report, entries() == before);
+        CHILD_CHECK(report, !app->snapshotRequest);
+        CHILD_CHECK_EQ(report, app->snapshotCounter, 2);
+
+        app->snapshotRequest = true;
+        app->update();
+        struct stat info;
+        CHILD_CHECK(report, stat("data/snapshot_002.bmp", &info) == 0);
+        CHILD_CHECK_EQ(report, (long long)info.st_size, 54ll + 3ll * app->outputWidth * app->outputHeight);
+        std::ifstream earlier("data/snapshot_000.bmp");
+        std::string text;
+        std::getline(earlier, text);
+        CHILD_CHECK_EQ(report, text, "earlier run");
         return report.str();
     });
     EXPECT_CHILD_PASSED(result);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -292,4 +293,23 @@ TEST_F(ScriptedBoard, HangUpKeepsTheValuesAndStopsReading) {
     EXPECT_EQ(board.getAnalog(1), 8);
     board.sendAnalogPinReporting(1, 2);
     EXPECT_TRUE(board.isArduinoReady() || fakeNow - board.connectTime <= 4);
+}
+
+TEST_F(ScriptedBoard, APortLostMidShowIsSaidOnceAndTheValuesStay) {
+    ofArduino board;
+    connect(board, slaveName);
+    send({0xE1, 0x08, 0x00, 0xE4, 0x7F, 0x07});
+    ASSERT_TRUE(updateUntil(board, [&] { return board.getAnalog(4) == 1023; }));
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    close(master);  // the board's end goes away; the link still holds its own descriptor
+    master = -1;
+    ASSERT_TRUE(updateUntil(board, [&] { return board.serial.failed; }));
+    for (int frame = 0; frame < 100; ++frame) board.update();
+    std::fflush(stdout);
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    EXPECT_EQ(output.rfind("OF_ERROR: ofSerial: lost port " + slaveName + " (", 0), 0u) << output;
+    EXPECT_EQ(board.getAnalog(1), 8);
+    EXPECT_EQ(board.getAnalog(4), 1023);
 }

@@ -125,3 +125,30 @@ TEST_F(Camera, WithoutADeviceTheGrabberFailsCleanly) {
     grabber.draw(0, 0, 800, 600);
     grabber.videoSettings();
 }
+
+// Set up as the program opens its camera (listing, device, grabber): the listing shows real
+// devices only, and one line then names the stand-in that replaces them.
+TEST_F(Camera, TheConsoleNamesTheStandInOnceAfterTheDeviceListing) {
+    const char* source = "videotestsrc is-live=true pattern=ball";
+    const std::string line =
+        std::string("ofVideoGrabber: using ONDALUZ_CAMERA_SOURCE ") + source + " in place of a capture device\n";
+    useSource(source);
+    ofVideoGrabber grabber;
+    grabber.setVerbose(true);
+    const std::string listing = mediafix::capturedStdout([&] { grabber.listDevices(); });
+    EXPECT_EQ(listing.find("ONDALUZ_CAMERA_SOURCE"), std::string::npos) << listing;
+    if (!machineHasCamera()) {
+        EXPECT_NE(listing.find("no capture devices found\n"), std::string::npos) << listing;
+    }
+    grabber.setDeviceID(0);
+    const std::string opening = mediafix::capturedStdout([&] { EXPECT_TRUE(grabber.initGrabber(160, 120, false)); });
+    EXPECT_NE(opening.find(line), std::string::npos) << opening;
+    EXPECT_EQ(opening.find("ONDALUZ_CAMERA_SOURCE"), opening.rfind("ONDALUZ_CAMERA_SOURCE")) << "said once: " << opening;
+}
+
+TEST_F(Camera, NoStandInLineWithoutTheVariable) {
+    unsetenv("ONDALUZ_CAMERA_SOURCE");
+    ofVideoGrabber grabber;
+    const std::string opening = mediafix::capturedStdout([&] { grabber.initGrabber(160, 120, false); });
+    EXPECT_EQ(opening.find("ONDALUZ_CAMERA_SOURCE"), std::string::npos) << opening;
+}

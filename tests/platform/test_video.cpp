@@ -1,5 +1,6 @@
 // The clip player: first frame, seeking, rates, pauses, loop states, odd widths, broken files.
 #include "gl_test_context.h"
+#include "late_release.h"
 #include "media_fixtures.h"
 #include "ofGraphics.h"
 #include "ofUtils.h"
@@ -559,7 +560,6 @@ TEST_F(VideoPlayer, IdlingAClipStillOpeningReturnsAtOnceWithoutAFrame) {
         for (int frame = 0; frame < 20; ++frame) {
             player.idleMovie();
             EXPECT_FALSE(player.isFrameNew());
-            EXPECT_TRUE(player.isLoaded());
         }
     });
     EXPECT_EQ(output, "");  // no wait ran out its bound
@@ -569,6 +569,47 @@ TEST_F(VideoPlayer, IdlingAClipStillOpeningReturnsAtOnceWithoutAFrame) {
     EXPECT_NEAR(mediafix::rampFractionFromRed(centreRed(player)), 0.0, 0.05);
     idleFor(player, 0.3);
     EXPECT_LT(player.getPosition(), 0.05f);
+}
+
+// While its open waits in the queue a clip is neither loaded nor failed yet: isLoaded waits for
+// the outcome, so a clip that will fail never counts as loaded and one that opens does.
+TEST_F(VideoPlayer, IsLoadedWaitsForTheOutcomeOfAnOpenStillQueued) {
+    RestoreOpenWorkers restore;
+    std::string broken = clips().dir + "/broken while queued.avi";
+    ASSERT_TRUE(mediafix::writeText(broken, "not a clip"));
+    ofVideoPlayer::setOpenWorkers(0);
+    ofVideoPlayer good, bad;
+    ASSERT_TRUE(good.loadMovie(clips().red));
+    ASSERT_TRUE(bad.loadMovie(broken));
+    bool badLoaded = true, goodLoaded = false;
+    std::string output = mediafix::capturedStdout([&] {
+        LateRelease release;
+        badLoaded = bad.isLoaded();
+        goodLoaded = good.isLoaded();
+    });
+    EXPECT_FALSE(badLoaded);
+    EXPECT_TRUE(goodLoaded);
+    EXPECT_EQ(output, "OF_ERROR: ofVideoPlayer couldn't load movie\n");
+    EXPECT_NE(good.getPixels(), nullptr);
+}
+
+// A wait with its own bound gives up at that bound and leaves the open pending, without the
+// failure line; the open then goes on when the queue moves.
+TEST_F(VideoPlayer, WaitingForAnOpenWithABoundLeavesItPendingAtTheBound) {
+    RestoreOpenWorkers restore;
+    ofVideoPlayer::setOpenWorkers(0);
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie(clips().red));
+    std::string output = mediafix::capturedStdout([&] {
+        player.waitForOpen(50);
+        player.waitForOpen(0);
+    });
+    EXPECT_EQ(output, "");  // a wait to the open's own bound would have ended with the line
+    ofVideoPlayer::setOpenWorkers(-1);
+    output = mediafix::capturedStdout([&] { player.waitForOpen(30000); });
+    EXPECT_EQ(output, "");
+    EXPECT_TRUE(player.isLoaded());
+    EXPECT_NEAR(centreRed(player), 230, 16);
 }
 
 namespace {

@@ -128,11 +128,16 @@ def lit_fraction(shot):
 
 
 class Program:
-    def __init__(self, workdir, binary):
+    def __init__(self, workdir, binary, stdin=subprocess.DEVNULL, console=None, preexec_fn=None):
+        """console: a descriptor for the program's standard output (standard error still goes to
+        the log); preexec_fn runs in the child before the program starts."""
         self.workdir = workdir
         self.log_path = os.path.join(workdir, "program.log")
-        self.process = subprocess.Popen([binary], cwd=workdir, stdin=subprocess.DEVNULL,
-                                        stdout=open(self.log_path, "w"), stderr=subprocess.STDOUT)
+        log = open(self.log_path, "w")
+        self.process = subprocess.Popen([binary], cwd=workdir, stdin=stdin,
+                                        stdout=log if console is None else console,
+                                        stderr=subprocess.STDOUT if console is None else log,
+                                        preexec_fn=preexec_fn)
         self.window = ""
 
     def log(self):
@@ -337,7 +342,44 @@ def scenario_no_data_folder(workdir, binary, results):
                   "lines: %s" % lines)
 
 
-SCENARIOS = {"performance": scenario_performance, "no-data-folder": scenario_no_data_folder}
+CONSOLE_PROMPT = "Digite o texto e tecle Enter: >>>"
+
+
+def scenario_closed_stdin(workdir, binary, results):
+    """Started with descriptor 0 closed: 'T' meets the end of input at once, so Escape still ends it."""
+    data = os.path.join(workdir, "data")
+    screens = Screens(interface_pictures(data))
+    program = Program(workdir, binary, stdin=None, preexec_fn=lambda: os.close(0))
+    results.check("window", program.wait_for_window(), "no window titled Ondaluz\n" + program.log())
+    ok, seen = wait_for_screen(screens, "main", 60)
+    results.check("main screen", ok, seen)
+    program.key("T")
+    results.check("T prompts", wait_until(lambda: CONSOLE_PROMPT in program.log(), 20), program.log()[-2000:])
+    status = program.end_with_escape()
+    results.check("Escape exits 0", status == 0, "status %s (None: it had to be killed)" % status)
+
+
+def scenario_console_reader_gone(workdir, binary, results):
+    """Standard output is a pipe whose reader has gone: the lines are lost, the show goes on."""
+    data = os.path.join(workdir, "data")
+    screens = Screens(interface_pictures(data))
+    reader, writer = os.pipe()
+    os.close(reader)
+    program = Program(workdir, binary, console=writer)
+    os.close(writer)
+    results.check("window", program.wait_for_window(), "no window titled Ondaluz, status %s\n%s" %
+                  (program.process.poll(), program.log()))
+    ok, seen = wait_for_screen(screens, "main", 60)
+    results.check("main screen", ok, seen)
+    # 'T' prints its prompt (standard input is at its end, so it returns at once).
+    program.key("T")
+    results.check("alive after a console line", program.alive(), "status %s" % program.process.poll())
+    status = program.end_with_escape()
+    results.check("Escape exits 0", status == 0, "status %s\n%s" % (status, program.log()[-2000:]))
+
+
+SCENARIOS = {"performance": scenario_performance, "no-data-folder": scenario_no_data_folder,
+             "closed-stdin": scenario_closed_stdin, "console-reader-gone": scenario_console_reader_gone}
 
 
 def main():

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -93,3 +94,30 @@ TEST(Performer, WithoutADataFolderOneLineSaysWhereToStartAndTheProgramCarriesOn)
     expectChecksPassed(results, {"window", "frames go on", "Escape exits 0", "one line names the folder", "the line says where to start"},
                        readFile(scratch.path + "/program.log"));
 }
+
+// The console: started with descriptor 0 closed, or with standard output a pipe whose reader has
+// gone, the program still takes its keys and ends on Escape with status 0.
+struct ConsoleCase {
+    const char* name;                  // the case's test name
+    const char* scenario;              // the driver scenario
+    std::vector<std::string> checks;   // what must pass
+};
+
+void PrintTo(const ConsoleCase& c, std::ostream* out) { *out << c.scenario; }
+
+class ConsoleCut : public ::testing::TestWithParam<ConsoleCase> {};
+
+TEST_P(ConsoleCut, KeysStillActAndEscapeEndsTheProgram) {
+    Scratch scratch;
+    ASSERT_FALSE(scratch.path.empty());
+    ASSERT_TRUE(linkDemoData(scratch.path));
+    std::string results = runScenario(GetParam().scenario, scratch.path);
+    expectChecksPassed(results, GetParam().checks, readFile(scratch.path + "/program.log"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Performer, ConsoleCut,
+    ::testing::Values(ConsoleCase{"StandardInputClosed", "closed-stdin", {"window", "main screen", "T prompts", "Escape exits 0"}},
+                      ConsoleCase{"ConsoleReaderGone", "console-reader-gone",
+                                  {"window", "main screen", "alive after a console line", "Escape exits 0"}}),
+    [](const ::testing::TestParamInfo<ConsoleCase>& info) { return std::string(info.param.name); });
