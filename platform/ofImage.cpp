@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -84,6 +85,11 @@ bool sizeWithinLimits(unsigned width, unsigned height, unsigned bitsPerPixel, st
 // A 16-bit number stored low byte first, as GIF headers hold their sizes.
 unsigned littleEndian16(const unsigned char* bytes) { return bytes[0] | (bytes[1] << 8); }
 
+// A 32-bit number stored high byte first, as PNG chunks hold their lengths.
+unsigned long bigEndian32(const unsigned char* bytes) {
+    return ((unsigned long)bytes[0] << 24) | ((unsigned long)bytes[1] << 16) | ((unsigned long)bytes[2] << 8) | bytes[3];
+}
+
 // The size of a GIF's logical screen and of its first frame, read by hand: FreeImage reads no
 // GIF header alone. The larger of each side is taken; false when the header cannot be read.
 bool gifDeclaredSize(const std::string& path, unsigned& width, unsigned& height) {
@@ -114,6 +120,78 @@ bool gifDeclaredSize(const std::string& path, unsigned& width, unsigned& height)
     return ok || width > 0;
 }
 
+// One number of a wireless bitmap header: 7 bits a byte, high groups first, the top bit set on
+// every byte but the last. False at the end of the file or past 32 bits.
+bool readMultiByte(FILE* file, unsigned long& value) {
+    value = 0;
+    for (int count = 0; count < 5; ++count) {
+        int byte = std::fgetc(file);
+        if (byte == EOF) return false;
+        value = (value << 7) | (unsigned long)(byte & 0x7F);
+        if (!(byte & 0x80)) return value <= 0xFFFFFFFFul;
+    }
+    return false;
+}
+
+// True when a wireless bitmap's fixed header byte (after its type) says extension headers follow:
+// FreeImage reads those past the end of the file for ever.
+bool wbmpHasExtensionHeaders(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    unsigned long type = 0;
+    int fixedHeader = readMultiByte(file, type) ? std::fgetc(file) : EOF;
+    std::fclose(file);
+    return fixedHeader != EOF && (fixedHeader & 0x80);
+}
+
+// The size a wireless bitmap declares, read by hand: a type (always 0), a fixed header byte with
+// no extension headers after it, then the width and the height. False when the header cannot be read.
+bool wbmpDeclaredSize(const std::string& path, unsigned& width, unsigned& height) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    unsigned long type = 1, w = 0, h = 0;
+    int fixedHeader = EOF;
+    bool ok = readMultiByte(file, type) && type == 0 && (fixedHeader = std::fgetc(file)) != EOF;
+    ok = ok && !(fixedHeader & 0x80) && readMultiByte(file, w) && readMultiByte(file, h);
+    std::fclose(file);
+    if (!ok) return false;
+    width = (unsigned)w;  // readMultiByte keeps both within 32 bits
+    height = (unsigned)h;
+    return true;
+}
+
+// True unless a chunk of a PNG file declares more bytes than the file holds after it; then false
+// with the chunk described. The PNG decoder allocates what a chunk other than the pixels declares
+// before it reads it, so a few hundred bytes could claim gigabytes. A file that is no PNG, or
+// that ends inside its pixel data, passes: the decoder then fails on its own.
+bool pngChunksInsideFile(const std::string& path, std::string& refusal) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return true;
+    bool inside = true;
+    unsigned char bytes[8];
+    long fileSize = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) fileSize = std::ftell(file);
+    std::rewind(file);
+    bool png = fileSize >= 8 && std::fread(bytes, 1, 8, file) == 8 && std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) == 0;
+    while (png && std::fread(bytes, 1, 8, file) == 8) {
+        unsigned long length = bigEndian32(bytes);
+        long after = std::ftell(file);
+        bool pixels = std::memcmp(bytes + 4, "IDAT", 4) == 0;
+        // The chunk's data and its 4-byte check must fit in what is left of the file.
+        if (after < 0 || (unsigned long long)length + 4 > (unsigned long long)(fileSize - after)) {
+            if (pixels) break;
+            char text[96];
+            std::snprintf(text, sizeof text, "a PNG chunk declares %lu bytes, more than the file holds", length);
+            refusal = text;
+            inside = false;
+            break;
+        }
+        if (std::memcmp(bytes + 4, "IEND", 4) == 0 || std::fseek(file, (long)length + 4, SEEK_CUR) != 0) break;
+    }
+    std::fclose(file);
+    return inside;
+}
+
 // FreeImage's format of a picture file, from its content and else its name; FIF_UNKNOWN when none reads it.
 FREE_IMAGE_FORMAT readableFormat(const std::string& path) {
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
@@ -121,21 +199,64 @@ FREE_IMAGE_FORMAT readableFormat(const std::string& path) {
     if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return FIF_UNKNOWN;
     return format;
 }
+
+// The formats that are decoded: the size their header declares is read before decoding. Other
+// decoders (Targa, DDS, SGI among them) crash, or take gigabytes, on files of a few bytes.
+bool decodedFormat(FREE_IMAGE_FORMAT format) {
+    switch (format) {
+    case FIF_PNG: case FIF_JPEG: case FIF_BMP: case FIF_GIF: case FIF_WBMP:
+    case FIF_PBM: case FIF_PBMRAW: case FIF_PGM: case FIF_PGMRAW: case FIF_PPM: case FIF_PPMRAW:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The size the header of a decoded format declares, and its bits a pixel; false when the header
+// cannot be read.
+bool declaredSize(FREE_IMAGE_FORMAT format, const std::string& path, unsigned& width, unsigned& height,
+                  unsigned& bitsPerPixel) {
+    bitsPerPixel = 8;
+    if (format == FIF_GIF) return gifDeclaredSize(path, width, height);
+    if (format == FIF_WBMP) return wbmpDeclaredSize(path, width, height);
+    FIBITMAP* header = FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS);
+    if (!header) return false;
+    width = FreeImage_GetWidth(header);
+    height = FreeImage_GetHeight(header);
+    bitsPerPixel = FreeImage_GetBPP(header);
+    FreeImage_Unload(header);
+    return true;
+}
+
+// What reading a picture file before decoding it found.
+enum class HeaderCheck {
+    Decodable,   // a format decoded here, of a size within the limits
+    Unreadable,  // no header to read: the file does not load
+    Refused,     // a format not decoded, chunks past the file's end or a size past the limits
+};
+
+// Checks the picture file of that format before anything decodes it; the reason of a refusal in `refusal`.
+HeaderCheck checkBeforeDecoding(const std::string& path, FREE_IMAGE_FORMAT format, std::string& refusal) {
+    if (format == FIF_UNKNOWN) return HeaderCheck::Unreadable;
+    if (!decodedFormat(format)) {
+        const char* name = FreeImage_GetFormatFromFIF(format);
+        refusal = std::string("it is a ") + (name ? name : "unknown") + " picture, a format not read";
+        return HeaderCheck::Refused;
+    }
+    if (format == FIF_PNG && !pngChunksInsideFile(path, refusal)) return HeaderCheck::Refused;
+    if (format == FIF_WBMP && wbmpHasExtensionHeaders(path)) {
+        refusal = "its WBMP header has extension headers, which are not read";
+        return HeaderCheck::Refused;
+    }
+    unsigned width = 0, height = 0, bitsPerPixel = 0;
+    if (!declaredSize(format, path, width, height, bitsPerPixel)) return HeaderCheck::Unreadable;
+    return sizeWithinLimits(width, height, bitsPerPixel, refusal) ? HeaderCheck::Decodable : HeaderCheck::Refused;
+}
+
 }  // namespace
 
 bool ofPictureSizeWithinLimits(const std::string& path, std::string& refusal) {
-    FREE_IMAGE_FORMAT format = readableFormat(path);
-    if (format == FIF_GIF) {
-        unsigned width = 0, height = 0;
-        return !gifDeclaredSize(path, width, height) || sizeWithinLimits(width, height, 8, refusal);
-    }
-    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsNoPixels(format)) return true;
-    FIBITMAP* header = FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS);
-    if (!header) return true;
-    bool within = sizeWithinLimits(FreeImage_GetWidth(header), FreeImage_GetHeight(header), FreeImage_GetBPP(header),
-                                   refusal);
-    FreeImage_Unload(header);
-    return within;
+    return checkBeforeDecoding(path, readableFormat(path), refusal) != HeaderCheck::Refused;
 }
 
 void ofImage::clear() {
@@ -167,25 +288,18 @@ void ofImage::setFromPixels(const unsigned char* source, int w, int h, int image
 
 unsigned char* ofImage::getPixels() { return pixels.empty() ? nullptr : pixels.data(); }
 
-ofDecodedPicture ofDecodePicture(const std::string& path) {
+namespace {
+// The pixels of a picture file that passed the checks before decoding, or the error line.
+// FreeImage's decoders may throw (std::bad_alloc for one): the caller catches.
+ofDecodedPicture decodeChecked(const std::string& path, FREE_IMAGE_FORMAT format) {
     ofDecodedPicture picture;
-    // A FIFO or a folder is refused before anything opens it: opening a FIFO waits for a writer.
-    FREE_IMAGE_FORMAT format = ofIsReadableRegularFile(path) ? readableFormat(path) : FIF_UNKNOWN;
-    if (format == FIF_UNKNOWN) {
-        picture.error = "ofImage: could not load image " + path;
-        return picture;
-    }
     std::string refusal;
-    if (!ofPictureSizeWithinLimits(path, refusal)) {
-        picture.error = "ofImage: refused image " + path + ": " + refusal;
-        return picture;
-    }
     FIBITMAP* loaded = FreeImage_Load(format, path.c_str(), 0);
     if (!loaded) {
         picture.error = "ofImage: could not load image " + path;
         return picture;
     }
-    // Formats whose header is not read beforehand are held to the same limits once decoded.
+    // The decoded size is held to the limits too, should it differ from the declared one.
     if (!sizeWithinLimits(FreeImage_GetWidth(loaded), FreeImage_GetHeight(loaded), FreeImage_GetBPP(loaded), refusal)) {
         FreeImage_Unload(loaded);
         picture.error = "ofImage: refused image " + path + ": " + refusal;
@@ -222,6 +336,28 @@ ofDecodedPicture ofDecodePicture(const std::string& path) {
     picture.width = w;
     picture.height = h;
     picture.channels = count;
+    return picture;
+}
+}  // namespace
+
+ofDecodedPicture ofDecodePicture(const std::string& path) {
+    ofDecodedPicture picture;
+    std::string refusal;
+    try {
+        // A FIFO or a folder is refused before anything opens it: opening a FIFO waits for a writer.
+        FREE_IMAGE_FORMAT format = ofIsReadableRegularFile(path) ? readableFormat(path) : FIF_UNKNOWN;
+        switch (checkBeforeDecoding(path, format, refusal)) {
+        case HeaderCheck::Unreadable: picture.error = "ofImage: could not load image " + path; break;
+        case HeaderCheck::Refused: picture.error = "ofImage: refused image " + path + ": " + refusal; break;
+        case HeaderCheck::Decodable: picture = decodeChecked(path, format); break;
+        }
+    } catch (const std::exception& thrown) {
+        picture = ofDecodedPicture();
+        picture.error = "ofImage: refused image " + path + ": its decoder failed (" + thrown.what() + ")";
+    } catch (...) {
+        picture = ofDecodedPicture();
+        picture.error = "ofImage: refused image " + path + ": its decoder failed";
+    }
     return picture;
 }
 

@@ -10,9 +10,10 @@
 constexpr unsigned ofMaxPictureSide = 16384;                 // pixels a side
 constexpr unsigned long long ofMaxPictureBytes = 256ull << 20;  // bytes of decoded pixels
 
-// Reads only the header of a picture file and says whether the size it declares is within the
-// limits above; when it is not, false and a description of the size in `refusal`. A header
-// that cannot be read passes: decoding then fails on its own.
+// Reads only the header of a picture file and says whether it may be decoded: its content (or,
+// failing that, its name) is PNG, JPEG, BMP, GIF, PNM or WBMP, a PNG's chunks lie inside the
+// file, and the size it declares is within the limits above. When not, false and the reason in
+// `refusal`. A file with no header to read passes: it is no picture, and does not load.
 bool ofPictureSizeWithinLimits(const std::string& path, std::string& refusal);
 
 // A picture file decoded away from the GL thread: the pixels, or the console line of the failure.
@@ -24,7 +25,8 @@ struct ofDecodedPicture {
     std::string error;                  // the error line loadImage prints, empty on success
 };
 
-// Decodes the picture at the path (already a data path); touches neither OpenGL nor the console.
+// Decodes the picture at the path (already a data path) when ofPictureSizeWithinLimits lets it;
+// touches neither OpenGL nor the console. A decoder that throws gives a refusal line.
 ofDecodedPicture ofDecodePicture(const std::string& path);
 
 class ofImage {
@@ -34,7 +36,7 @@ public:
     ofImage& operator=(const ofImage&) = delete;
     ofImage(ofImage&&) = default;             // pixels and texture move along
     ofImage& operator=(ofImage&&) = default;
-    // png, jpg, bmp, gif; failure (also a picture past the size limits) leaves an empty image
+    // png, jpg, bmp, gif (pnm, wbmp); failure (also a refused picture) leaves an empty image
     bool loadImage(const std::string& fileName);
     // Starts decoding the file on a worker thread. The next loadImage of the same name waits
     // for that decode and takes its pixels, or prints its error, instead of decoding again.

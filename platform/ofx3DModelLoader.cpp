@@ -9,8 +9,6 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
-#include <FreeImage.h>
-
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -51,33 +49,25 @@ bool safeMapName(const std::string& name) {
     return true;
 }
 
-// Reads a picture with FreeImage and builds a mipmapped GL texture; 0 when it cannot.
+// Decodes a picture as pictures are (refused past the limits or in a format not read) and builds
+// a mipmapped GL texture of it; 0 when it cannot.
 unsigned loadMapTexture(const std::string& path) {
-    if (!ofIsReadableRegularFile(path)) return 0;
-    FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
-    if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
-    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return 0;
-    std::string refusal;  // a map past the picture size limits is left out like an unreadable one
-    if (!ofPictureSizeWithinLimits(path, refusal)) return 0;
-    FIBITMAP* bitmap = FreeImage_Load(format, path.c_str(), 0);
-    if (bitmap == nullptr) return 0;
-    FIBITMAP* rgba = FreeImage_ConvertTo32Bits(bitmap);
-    FreeImage_Unload(bitmap);
-    if (rgba == nullptr) return 0;
-    int w = (int)FreeImage_GetWidth(rgba), h = (int)FreeImage_GetHeight(rgba);
-    // FreeImage holds BGRA rows bottom first, which is GL's texture row order already.
+    ofDecodedPicture picture = ofDecodePicture(path);
+    if (!picture.error.empty() || picture.pixels.empty()) return 0;
+    int w = picture.width, h = picture.height, count = picture.channels;
+    // GL's texture rows run bottom first: the picture's rows go up in reverse, as RGBA.
     std::vector<unsigned char> pixels((size_t)w * h * 4);
     for (int y = 0; y < h; ++y) {
-        const BYTE* line = FreeImage_GetScanLine(rgba, y);
+        const unsigned char* line = picture.pixels.data() + (size_t)(h - 1 - y) * w * count;
         for (int x = 0; x < w; ++x) {
+            const unsigned char* in = line + (size_t)x * count;
             unsigned char* p = &pixels[((size_t)y * w + x) * 4];
-            p[0] = line[x * 4 + FI_RGBA_RED];
-            p[1] = line[x * 4 + FI_RGBA_GREEN];
-            p[2] = line[x * 4 + FI_RGBA_BLUE];
-            p[3] = line[x * 4 + FI_RGBA_ALPHA];
+            p[0] = in[0];
+            p[1] = count == 1 ? in[0] : in[1];
+            p[2] = count == 1 ? in[0] : in[2];
+            p[3] = count == 4 ? in[3] : 255;
         }
     }
-    FreeImage_Unload(rgba);
     if (w <= 0 || h <= 0 || !ofGLContextAlive()) return 0;
     GLuint name = 0;
     glGenTextures(1, &name);

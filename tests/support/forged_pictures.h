@@ -2,6 +2,7 @@
 // Picture files of a few bytes whose headers declare a chosen size, for the loaders' size limits.
 // Each is a whole header as the format lays it out; the pixels are missing or a token.
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace forged {
@@ -21,5 +22,34 @@ Bytes forgedGif(unsigned screenWidth, unsigned screenHeight, unsigned frameWidth
 // A PNG signature, an IHDR declaring the size, depth and colour type, an IDAT holding an empty
 // zlib stream, and IEND.
 Bytes forgedPng(unsigned width, unsigned height, unsigned depth, unsigned colourType);
+
+// A 1 x 1 PNG whose text chunk, before the pixels, declares `declaredLength` bytes but holds a
+// few: the file is 339 bytes long whatever the length says.
+Bytes forgedPngWithLongText(unsigned declaredLength);
+
+// An 18-byte Targa header: a run-length coded, colour-mapped 7 x 2 picture whose colour map
+// (21316 entries) and 50-byte name lie past the end of the file. `extra` bytes of 0xFF follow.
+Bytes forgedTgaPastItsEnd(size_t extra);
+
+// A 128-byte DirectDraw Surface header of width x height, of bitsPerPixel uncompressed or (with
+// a four-character code such as "DXT1") compressed pixels, then `pixelBytes` bytes of 0x5A.
+Bytes forgedDds(unsigned width, unsigned height, unsigned bitsPerPixel, const char* fourCC, size_t pixelBytes);
+
+// A 512-byte SGI header of width x height x channels, one byte a channel, verbatim or run-length
+// coded, with no pixels after it.
+Bytes forgedSgi(unsigned width, unsigned height, unsigned channels, bool runLength);
+
+// A forged file, the name it is given and the reason the picture loader gives for refusing it.
+struct NamedFile {
+    std::string name;
+    Bytes bytes;
+    std::string refusal;
+};
+
+// Files that crashed a decoder or made one take gigabytes or seconds, some named as what they
+// are not: Targa pictures whose colour map lies past the end (18 and 44 bytes), DDS and SGI
+// headers of 20000 x 20000 or of a width near 2^32, a DDS header cut off at 85 bytes, and a
+// 339-byte PNG whose text chunk claims 1.3 GB.
+std::vector<NamedFile> picturesThatBrokeDecoders();
 
 }  // namespace forged
