@@ -5,6 +5,7 @@
 #include "gl_test_context.h"
 #include "media_fixtures.h"
 #include "testApp.h"
+#include "wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -73,11 +74,8 @@ inline bool putClip(testApp& app, int layer, const std::string& path) {
     app.currentClip[layer - 1] = 0;
     ofVideoPlayer& player = slot.players[0];
     if (!player.loadMovie(path)) return false;
-    for (int i = 0; i < 500 && player.getPixels() == nullptr; ++i) {
-        player.idleMovie();
-        if (player.getPixels() == nullptr) usleep(10000);
-    }
-    return player.getPixels() != nullptr;
+    return waiting::waitUntil([&] { return player.getPixels() != nullptr; }, waiting::kPatientSeconds,
+                              [&] { player.idleMovie(); });
 }
 
 // Gives the image layer still pictures of a single colour each ({r, g, b} per picture); the first is current.
@@ -123,11 +121,8 @@ inline GLint blendDestination() {
 
 // Grabs until the camera has delivered a frame (bounded); true when one did.
 inline bool waitForCameraPixels(testApp& app) {
-    for (int i = 0; i < 500 && app.grabber.getPixels() == nullptr; ++i) {
-        app.grabCameraFrame();
-        if (app.grabber.getPixels() == nullptr) usleep(10000);
-    }
-    return app.grabber.getPixels() != nullptr;
+    return waiting::waitUntil([&] { return app.grabber.getPixels() != nullptr; }, waiting::kPatientSeconds,
+                              [&] { app.grabCameraFrame(); });
 }
 
 // Puts back the blend state a fresh context has, so no test sees what another left.
@@ -139,12 +134,8 @@ inline void restoreBlendState() {
 // Grabs until the camera reports a new frame (bounded); true when one came, so the camera's
 // negative has been rebuilt from it when the negative is on.
 inline bool waitForNewCameraFrame(testApp& app) {
-    for (int i = 0; i < 200; ++i) {
-        usleep(10000);
-        app.grabCameraFrame();
-        if (app.grabber.isFrameNew()) return true;
-    }
-    return false;
+    return waiting::waitUntil([&] { return app.grabber.isFrameNew(); }, waiting::kPatientSeconds,
+                              [&] { app.grabCameraFrame(); }, 10);
 }
 
 // A fixture owning one testApp, brought to the suite's starting state by Defaults.

@@ -2,6 +2,7 @@
 // the one reporting request, and end-to-end runs against a board on a pseudo-terminal.
 // needs: test_data
 #include "testApp.h"
+#include "wait_until.h"
 #include "binding_test_support.h"
 #include "gl_test_context.h"
 #include "media_fixtures.h"
@@ -367,10 +368,17 @@ public:
                                         (unsigned char)((value >> 7) & 0x7F)};
         if (write(master, bytes, 3) != 3) ADD_FAILURE() << "board write failed";
     }
-    // Everything the engine has sent to the board so far.
-    std::vector<unsigned char> received() {
+    // Everything the engine has sent to the board so far: what arrives until the line stays
+    // quiet a moment, waiting first (bounded) for at least `atLeast` bytes, as the terminal may
+    // pass on what was written a while later on a busy machine.
+    std::vector<unsigned char> received(size_t atLeast = 0) {
         std::vector<unsigned char> out;
         unsigned char buffer[256];
+        waiting::waitUntil([&] {
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n > 0) out.insert(out.end(), buffer, buffer + n);
+            return out.size() >= atLeast;
+        }, waiting::kPatientSeconds, {}, 2);
         for (int tries = 0; tries < 20; ++tries) {
             const ssize_t n = read(master, buffer, sizeof buffer);
             if (n > 0) {
@@ -418,12 +426,7 @@ protected:
 
     // Runs main-screen updates until the condition holds; bounded.
     bool updateUntil(const std::function<bool()>& condition) {
-        for (int frame = 0; frame < 300; ++frame) {
-            app->update();
-            if (condition()) return true;
-            usleep(2000);
-        }
-        return false;
+        return waiting::waitUntil(condition, waiting::kPatientSeconds, [&] { app->update(); }, 2);
     }
     void updateFrames(int frames) {
         for (int frame = 0; frame < frames; ++frame) {
@@ -457,7 +460,7 @@ TEST_F(AnalogBoard, NothingIsReadUntilMoreThanFourWholeSecondsHavePassed) {
     EXPECT_FLOAT_EQ(app->layerOpacity[0], 1.0f);
     EXPECT_NEAR(widget(16), 1.0, 1e-6);
     EXPECT_TRUE(app->analogReportingOn);
-    EXPECT_EQ(board.received(), kReportingRequest);
+    EXPECT_EQ(board.received(kReportingRequest.size()), kReportingRequest);
     // Inputs that sent nothing read -1 and are applied as such.
     EXPECT_NEAR(app->layerOpacity[1], -1.0 / 1023, 1e-6);
 
@@ -526,7 +529,7 @@ TEST_F(AnalogBoard, ReportingWaitsForTheFirstReadyMainScreenFrame) {
     app->screenMode = MainScreen;
     app->update();
     EXPECT_TRUE(app->analogReportingOn);
-    EXPECT_EQ(board.received(), kReportingRequest);
+    EXPECT_EQ(board.received(kReportingRequest.size()), kReportingRequest);
 }
 
 // The whole program's frame cycle on the demo data, with its own layouts, and a board.
@@ -548,11 +551,7 @@ TEST(AnalogDemoData, KnobsMoveTheWidgetsOfTheRealMainLayout) {
     ofxGui::resetForTesting(app.get());
     ofRunAppForTesting(app.get());  // set-up and one update
     auto stepUntil = [&](const std::function<bool()>& condition) {
-        for (int frame = 0; frame < 200; ++frame) {
-            ofStepFrameForTesting();
-            if (condition()) return true;
-        }
-        return false;
+        return waiting::waitUntil(condition, waiting::kPatientSeconds, [] { ofStepFrameForTesting(); }, 0);
     };
 
     // The first frame replaced the set-up layout by the Portuguese main layout.

@@ -5,6 +5,7 @@
 #include "engine_fixture.h"
 #include "gl_test_context.h"
 #include "testApp.h"
+#include "wait_until.h"
 
 using namespace enginetest;
 
@@ -48,10 +49,7 @@ int dotCount() {
 gltest::Pixel clipColour(ofVideoPlayer* player) {
     gltest::Pixel colour;
     if (!player) return colour;
-    for (int attempt = 0; attempt < 50 && !player->getPixels(); ++attempt) {
-        player->idleMovie();
-        usleep(10000);
-    }
+    waiting::waitUntil([&] { return player->getPixels() != nullptr; }, waiting::kPatientSeconds, [&] { player->idleMovie(); });
     unsigned char* pixels = player->getPixels();
     if (!pixels) return colour;
     int centre = ((player->getHeight() / 2) * player->getWidth() + player->getWidth() / 2) * 3;

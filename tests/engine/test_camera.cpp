@@ -21,11 +21,9 @@ void applyDefaults(testApp& app) {
 
 // Grabs until a frame has arrived (bounded); true when one did.
 bool waitForFrame(testApp& app) {
-    for (int i = 0; i < 500; ++i) {
-        app.grabCameraFrame();
-        if (app.grabber.getPixels() != nullptr && app.grabber.isFrameNew()) return true;
-        usleep(10000);
-    }
+    if (waiting::waitUntil([&] { return app.grabber.getPixels() != nullptr && app.grabber.isFrameNew(); },
+                           waiting::kPatientSeconds, [&] { app.grabCameraFrame(); }, 10))
+        return true;
     return app.grabber.getPixels() != nullptr;
 }
 
@@ -118,7 +116,8 @@ TEST_F(Camera, NegativeIsRebuiltOnlyWhenANewFrameArrives) {
     const size_t bytes = (size_t)app->grabber.getWidth() * app->grabber.getHeight() * 3;
     int newFrames = 0;
     int staleGrabs = 0;
-    for (int i = 0; i < 400 && (newFrames < 3 || staleGrabs < 3); ++i) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(waiting::kPatientSeconds);
+    while ((newFrames < 3 || staleGrabs < 3) && std::chrono::steady_clock::now() < end) {
         // A marker that only a rebuild overwrites.
         std::fill(app->cameraNegativeBuffer.begin(), app->cameraNegativeBuffer.end(), 0x5a);
         app->grabCameraFrame();

@@ -213,13 +213,9 @@ TEST_F(Compositor, AVideoLayerThatIsOnResumesItsPausedClip) {
     startFrame();
     app->compositeOutput();
     // Layer 1 plays again: its position moves on; layer 2, off, stays where it was.
-    bool moved = false;
     const float before = one->getPosition();
-    for (int i = 0; i < 300 && !moved; ++i) {
-        usleep(10000);
-        one->idleMovie();
-        moved = one->getPosition() > before;
-    }
+    const bool moved = waiting::waitUntil([&] { return one->getPosition() > before; }, waiting::kPatientSeconds,
+                                          [&] { one->idleMovie(); }, 10);
     EXPECT_TRUE(moved);
     two->idleMovie();
     EXPECT_NEAR(two->getPosition(), twoBefore, 0.01f);

@@ -2,6 +2,7 @@
 #include "engine_fixture.h"
 #include "gl_test_context.h"
 #include "testApp.h"
+#include "wait_until.h"
 
 #include <cmath>
 #include <dirent.h>
@@ -232,10 +233,8 @@ TEST(EffectTimers, AutomaticNextBankNearTheClipsEnd) {
         const float started = next->getPosition();
         CHILD_CHECK(report, started >= 0.005f && started < 0.3f);
         // The layer is off, yet the new bank's clip was unpaused: it moves on (bounded wait).
-        for (int i = 0; i < 200 && next->getPosition() < 0.1f; ++i) {
-            next->idleMovie();
-            usleep(10000);
-        }
+        waiting::waitUntil([&] { return next->getPosition() >= 0.1f; }, waiting::kPatientSeconds,
+                           [&] { next->idleMovie(); }, 10);
         CHILD_CHECK(report, next->getPosition() >= 0.1f);
         // A layer without a clip never switches.
         app->autoNextBank[2] = 1;

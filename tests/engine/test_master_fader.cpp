@@ -6,6 +6,7 @@
 #include "media_fixtures.h"
 #include "ofAppRunner.h"
 #include "testApp.h"
+#include "wait_until.h"
 
 #include <string>
 #include <unistd.h>
@@ -221,10 +222,7 @@ TEST_F(FrameCycle, LightPaintingFeedsTheLastDrawnFrameBackIntoTheOutput) {
     app->lightPaintTime = 0;  // no automatic cycle
     app->lightPaintFeedback = false;
     app->lightPainting = false;
-    for (int i = 0; i < 100 && app->grabber.getPixels() == nullptr; ++i) {
-        frames(1);
-        usleep(10000);
-    }
+    waiting::waitUntil([] { return app->grabber.getPixels() != nullptr; }, waiting::kPatientSeconds, [] { frames(1); }, 10);
     ASSERT_NE(app->grabber.getPixels(), nullptr);
     frames(2);
     // Without an exposure a black camera blended with the mode of the layout adds nothing here.

@@ -6,6 +6,7 @@
 #include "gl_test_context.h"
 #include "ofxGui.h"
 #include "testApp.h"
+#include "wait_until.h"
 
 #include <fstream>
 #include <set>
@@ -46,10 +47,7 @@ std::string makeSetupData() {
 // The dominant colour channel of a clip's current frame: 0 red, 1 green, 2 blue, -1 no frame.
 int frameColour(ofVideoPlayer* player) {
     if (!player) return -1;
-    for (int attempt = 0; attempt < 50 && !player->getPixels(); ++attempt) {
-        player->idleMovie();
-        usleep(10000);
-    }
+    waiting::waitUntil([&] { return player->getPixels() != nullptr; }, waiting::kPatientSeconds, [&] { player->idleMovie(); });
     unsigned char* pixels = player->getPixels();
     if (!pixels) return -1;
     int centre = ((player->getHeight() / 2) * player->getWidth() + player->getWidth() / 2) * 3;
@@ -136,8 +134,10 @@ TEST(Setup, StateRightAfterSetup) {
 TEST(Setup, BrowserShowsFirstFolderWhileSlotsPlayTheRandomFolder) {
     std::string root = makeSetupData();
     // Several starts: the slots' folder is drawn at random, the browser's is always folder 0.
+    // Six starts at least, more while every start drew the same folder (twenty that all drew the
+    // same of three folders would be a 1 in 10^9 event).
     std::set<int> slotFolders;
-    for (int start = 0; start < 6; ++start) {
+    for (int start = 0; start < 6 || (slotFolders.size() < 2 && start < 20); ++start) {
         ChildResult result = runInChild(root, [] {
             Report report;
             if (!gltest::ensureContext()) return std::string("no GL context");
@@ -183,7 +183,6 @@ TEST(Setup, BrowserShowsFirstFolderWhileSlotsPlayTheRandomFolder) {
         ASSERT_EQ(result.report.rfind("folder ", 0), 0u) << result.report;
         slotFolders.insert(std::stoi(result.report.substr(7)));
     }
-    // Not a statistical test: six starts that all chose the same of three folders would be a 1 in 243 event.
     EXPECT_GE(slotFolders.size(), 2u) << "the slots' folder never changed between starts";
 }
 

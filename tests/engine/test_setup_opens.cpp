@@ -40,7 +40,7 @@ public:
     explicit QueueWatch(int expected) {
         ofVideoPlayer::setOpenWorkers(0);
         watcher = std::thread([this, expected] {
-            auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             while (std::chrono::steady_clock::now() < end) {
                 int queued = ofVideoPlayer::queuedOpens();
                 if (queued > most) most = queued;

@@ -2,8 +2,10 @@
 #include "engine_fixture.h"
 #include "gl_test_context.h"
 #include "testApp.h"
+#include "wait_until.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace enginetest;
 
@@ -46,11 +48,14 @@ void loadCell(testApp* app, int grid, int column, int row) {
 }
 
 // Runs frames and checks every frame that the grid's playing cell is one of the allowed ones;
-// returns how many times the playing clip started again from its beginning.
+// returns how many times the playing clip started again from its beginning. It runs at least
+// `frames` frames and then on until the clip has started again once (bounded by time, as the
+// clip plays at the pace of the machine).
 int runAndWatch(testApp* app, int grid, const std::vector<std::pair<int, int>>& allowed, Report& report, int frames = 150) {
     int restarts = 0;
     float last = 0;
-    for (int frame = 0; frame < frames; ++frame) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(waiting::kPatientSeconds);
+    for (int frame = 0; frame < frames || (restarts == 0 && std::chrono::steady_clock::now() < end); ++frame) {
         ofStepFrameForTesting();
         const TramovaCell& cell = app->playingCell[grid];
         bool ok = false;
@@ -133,14 +138,9 @@ TEST(Tramova, AMarkedColumnPlaysItsMarkedRowNext) {
         CHILD_CHECK_EQ(report, app->fixedNextRow[1], -1);
         app->toggleFixedNextRow(1, 2);
         app->cueGridCell(gridA, 0, 0);
-        bool reached = false;
-        for (int frame = 0; frame < 150 && !reached; ++frame) {
-            ofStepFrameForTesting();
-            if (app->playingCell[gridA].column == 1) {
-                reached = true;
-                CHILD_CHECK_EQ(report, app->playingCell[gridA].row, 2);
-            }
-        }
+        const bool reached = waiting::waitUntil([&] { return app->playingCell[gridA].column == 1; },
+                                                waiting::kPatientSeconds, [] { ofStepFrameForTesting(); }, 0);
+        if (reached) CHILD_CHECK_EQ(report, app->playingCell[gridA].row, 2);
         CHILD_CHECK(report, reached);
         // The output marks the fixed row with a green dot.
         CHILD_CHECK(report, gltest::isNear(gltest::readPixel(509 + 107, 77 + 75 * 2), 0, 255, 0, 4));
@@ -324,8 +324,11 @@ TEST(Tramova, GridAOffIsNeitherDrawnNorPlayed) {
         for (int on : {-1, 1}) {
             app->gridOn[gridA] = on;
             const float before = clip->getPosition();
+            // Off, it must stand still for 40 frames; on, it is given time to move.
+            const int frames = on == -1 ? 40 : std::numeric_limits<int>::max();
+            const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(waiting::kPatientSeconds);
             bool moved = false;
-            for (int frame = 0; frame < 40 && !moved; ++frame) {
+            for (int frame = 0; frame < frames && !moved && std::chrono::steady_clock::now() < end; ++frame) {
                 ofStepFrameForTesting();
                 usleep(10000);
                 moved = std::fabs(clip->getPosition() - before) > 0.05f;
@@ -395,8 +398,9 @@ TEST(Tramova, BrowserClickAndCueStripsByMouse) {
 // stopped, row 2 does not; a cue stops the playing sound, and a cue of the playing sound restarts it.
 TEST(Tramova, SoundRowsAdvanceRestartAndCue) {
     std::string root = makeTramovaData();
-    // A ten-second tone: long enough that a sound sought near its end still plays when the row is stepped.
-    ASSERT_EQ(run("gst-launch-1.0 -q audiotestsrc num-buffers=431 ! audioconvert ! wavenc ! filesink location=" +
+    // A one-minute tone: a sound sought near its end still plays for some 400 ms, long enough to
+    // be stepped even on a busy machine.
+    ASSERT_EQ(run("gst-launch-1.0 -q audiotestsrc num-buffers=2584 ! audioconvert ! wavenc ! filesink location=" +
                   shellQuote(root + "/data/_audio/long.wav") + " >/dev/null 2>&1"), 0);
     ChildResult result = runInChild(root, [] {
         Report report;
@@ -409,15 +413,19 @@ TEST(Tramova, SoundRowsAdvanceRestartAndCue) {
         }
         ofSoundPlayer* row2 = app->audioRowPlayers[1];
         CHILD_CHECK(report, row2[0].getIsPlaying());  // sound 0 of a row at sound 0 starts at once
-        // Each step: the playing sound near its end, then the Tramova update.
+        // Each step: the playing sound near its end, then the Tramova update. Right after a seek a
+        // sound may still report where it stood before, so each reading is waited for (bounded).
         for (int expected : {1, 2, 2, 2}) {
             ofSoundPlayer& playing = row2[app->playingSound[1]];
             CHILD_CHECK(report, playing.getIsPlaying());
             playing.setPosition(0.993f);
+            CHILD_CHECK(report, waiting::waitUntil([&] { return playing.getPosition() > 0.99f; }));
             app->updateTramova();
             CHILD_CHECK_EQ(report, app->playingSound[1], expected);
             CHILD_CHECK(report, row2[expected].getIsPlaying());
-            CHILD_CHECK(report, row2[expected].getPosition() < 0.5f);
+            CHILD_CHECK(report, waiting::waitUntil([&] {
+                return row2[expected].getIsPlaying() && row2[expected].getPosition() < 0.5f;
+            }));
         }
         // Row 2 has no restart rule: its stopped sound stays stopped.
         row2[2].stop();
@@ -438,12 +446,13 @@ TEST(Tramova, SoundRowsAdvanceRestartAndCue) {
         app->cueRowSound(2, 1);
         CHILD_CHECK(report, !row2[0].getIsPlaying());
         CHILD_CHECK(report, row2[1].getIsPlaying());
-        // A cue of the sound that plays starts it again from its beginning.
+        // A cue of the sound that plays starts it again from its beginning. Right after a seek the
+        // sound may still report where it stood before, so each reading is waited for (bounded).
         row2[1].setPosition(0.6f);
-        CHILD_CHECK(report, row2[1].getPosition() > 0.5f);
+        CHILD_CHECK(report, waiting::waitUntil([&] { return row2[1].getPosition() > 0.5f; }));
         app->cueRowSound(2, 1);
         CHILD_CHECK(report, row2[1].getIsPlaying());
-        CHILD_CHECK(report, row2[1].getPosition() < 0.2f);
+        CHILD_CHECK(report, waiting::waitUntil([&] { return row2[1].getIsPlaying() && row2[1].getPosition() < 0.2f; }));
         return report.str();
     });
     EXPECT_CHILD_PASSED(result);

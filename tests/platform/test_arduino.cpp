@@ -1,6 +1,7 @@
 // The Firmata link: the byte parser on its own, and a scripted board on a pseudo-terminal.
 #include "ofArduino.h"
 #include "ofSerial.h"
+#include "wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <ostream>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <string>
 #include <termios.h>
 #include <thread>
@@ -125,24 +127,20 @@ protected:
     void send(const Bytes& bytes) { ASSERT_EQ(write(master, bytes.data(), bytes.size()), (ssize_t)bytes.size()); }
     // Updates until the condition holds (bounded).
     bool updateUntil(ofArduino& board, const std::function<bool()>& condition) {
-        for (int i = 0; i < 300; ++i) {
-            board.update();
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+        return waiting::waitUntil(condition, waiting::kPatientSeconds, [&] { board.update(); });
     }
-    // Bytes the link wrote to the board within a short bounded wait.
+    // Bytes the link wrote to the board, waited for (bounded) until `wanted` of them came.
     Bytes received(size_t wanted) {
         Bytes bytes;
-        for (int i = 0; i < 200 && bytes.size() < wanted; ++i) {
+        waiting::waitUntil([&] {
             struct pollfd request = {master, POLLIN, 0};
             if (poll(&request, 1, 10) > 0 && (request.revents & POLLIN)) {
                 unsigned char buffer[64];
                 ssize_t count = read(master, buffer, sizeof buffer);
                 if (count > 0) bytes.insert(bytes.end(), buffer, buffer + count);
             }
-        }
+            return bytes.size() >= wanted;
+        }, waiting::kPatientSeconds, {}, 0);
         return bytes;
     }
     int master = -1;        // the board's end
@@ -271,7 +269,11 @@ TEST_F(ScriptedBoard, OneUpdateReadsAtMost512Bytes) {
     Bytes bytes;
     for (int i = 0; i < 200; ++i) bytes.insert(bytes.end(), {0xE0, (unsigned char)(i & 0x7F), (unsigned char)(i >> 7)});
     send(bytes);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The terminal passes the bytes on when it gets to it: wait (bounded) until all can be read.
+    ASSERT_TRUE(waiting::waitUntil([&] {
+        int readable = 0;
+        return ioctl(slave, FIONREAD, &readable) == 0 && readable >= (int)bytes.size();
+    })) << "the terminal never passed the bytes on";
     board.update();
     EXPECT_EQ(board.getAnalog(0), 169);  // the last complete message in the first 512 bytes (index 169)
     EXPECT_TRUE(updateUntil(board, [&] { return board.getAnalog(0) == 199; }));

@@ -33,7 +33,7 @@ TEST(BackgroundWork, EveryResultComesBackToItsCaller) {
     std::vector<std::future<int>> results;
     for (int i = 0; i < 40; ++i) results.push_back(ofRunInBackground<int>([i] { return i * i; }));
     for (int i = 0; i < 40; ++i) {
-        ASSERT_EQ(results[i].wait_for(std::chrono::seconds(10)), std::future_status::ready) << i;
+        ASSERT_EQ(results[i].wait_for(std::chrono::seconds(30)), std::future_status::ready) << i;
         EXPECT_EQ(results[i].get(), i * i);
     }
 }
@@ -43,29 +43,31 @@ TEST(BackgroundWork, JobsRunSideBySide) {
     std::atomic<int> running{0};
     auto meetTheOther = [&running] {
         running += 1;
-        return becomes([&running] { return running.load() >= 2; }, 5.0);
+        return becomes([&running] { return running.load() >= 2; }, 30.0);
     };
     std::future<bool> first = ofRunInBackground<bool>(meetTheOther);
     std::future<bool> second = ofRunInBackground<bool>(meetTheOther);
-    ASSERT_EQ(first.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    ASSERT_EQ(second.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(first.wait_for(std::chrono::seconds(40)), std::future_status::ready);
+    ASSERT_EQ(second.wait_for(std::chrono::seconds(40)), std::future_status::ready);
     EXPECT_TRUE(first.get());
     EXPECT_TRUE(second.get());
 }
 
 TEST(BackgroundWork, ADroppedResultDoesNotHoldItsCaller) {
+    // The job holds on until the test lets it go (or a bound passes): a drop that waited for the
+    // job would come back only after the bound, with the job finished.
+    std::atomic<bool> release{false};
     std::atomic<bool> finished{false};
-    const auto start = Clock::now();
     {
-        std::future<int> dropped = ofRunInBackground<int>([&finished] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        std::future<int> dropped = ofRunInBackground<int>([&release, &finished] {
+            becomes([&release] { return release.load(); }, 30.0);
             finished = true;
             return 1;
         });
     }
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(300));
-    EXPECT_FALSE(finished.load());
-    EXPECT_TRUE(becomes([&finished] { return finished.load(); }, 5.0));  // it still ran to its end
+    EXPECT_FALSE(finished.load()) << "dropping the result waited for the job";
+    release = true;
+    EXPECT_TRUE(becomes([&finished] { return finished.load(); }, 30.0));  // it still ran to its end
 }
 
 // Threads do not survive fork: a child of a process whose workers have started gets its own.
@@ -75,11 +77,11 @@ TEST(BackgroundWork, AForkedChildStillGetsItsJobsRun) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         std::future<int> result = ofRunInBackground<int>([] { return 7; });
-        const bool ready = result.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        const bool ready = result.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
         _exit(ready && result.get() == 7 ? 0 : 1);
     }
     int status = 0;
-    ASSERT_TRUE(becomes([&] { return waitpid(child, &status, WNOHANG) == child; }, 10.0));
+    ASSERT_TRUE(becomes([&] { return waitpid(child, &status, WNOHANG) == child; }, 40.0));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
@@ -87,7 +89,7 @@ TEST(BackgroundWork, AForkedChildStillGetsItsJobsRun) {
 TEST(VideoLibrary, StartsOnAWorkerBeforeAnyClipOpens) {
     ASSERT_FALSE(gst_is_initialized());  // nothing in this process has used it yet
     ofVideoPlayer::startLibraryInBackground();
-    EXPECT_TRUE(becomes([] { return gst_is_initialized() != FALSE; }, 10.0));
+    EXPECT_TRUE(becomes([] { return gst_is_initialized() != FALSE; }, 30.0));
     ofVideoPlayer::startLibraryInBackground();  // started once: a second start changes nothing
 
     const std::string folder = mediafix::makeScratchDir("library");

@@ -3,6 +3,7 @@
 #include "media_fixtures.h"
 #include "ofGraphics.h"
 #include "ofVideoGrabber.h"
+#include "wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,7 @@
 namespace {
 // Grabs until a new frame arrived (bounded).
 bool grabUntilNew(ofVideoGrabber& grabber) {
-    for (int i = 0; i < 300; ++i) {
-        grabber.grabFrame();
-        if (grabber.isFrameNew()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return waiting::waitUntil([&] { return grabber.isFrameNew(); }, waiting::kPatientSeconds, [&] { grabber.grabFrame(); }, 10);
 }
 
 bool machineHasCamera() {

@@ -44,6 +44,14 @@ void writePpm(const std::string& fileName, int w, int h, const std::vector<unsig
     out.write((const char*)rgb.data(), (std::streamsize)rgb.size());
 }
 
+// Replaces a file by a PPM in one step (written beside it, then renamed over it), so a reader
+// at work on the file meanwhile sees the old picture or the new one whole, never a part of one.
+void replaceWithPpm(const std::string& fileName, int w, int h, const std::vector<unsigned char>& rgb) {
+    const std::string written = fileName + ".new";
+    writePpm(written, w, h, rgb);
+    ASSERT_EQ(std::rename(written.c_str(), fileName.c_str()), 0) << fileName;
+}
+
 std::vector<unsigned char> readFile(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
     return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -444,7 +452,7 @@ TEST(Image, LoadTakesTheDecodeStartedForItsOwnFile) {
     ofImage started;
     started.startLoading(scratch.file("first.ppm"));
     ofImage moved(std::move(started));
-    writePpm(scratch.file("first.ppm"), 1, 1, {1, 2, 3});  // read already, or being read
+    replaceWithPpm(scratch.file("first.ppm"), 1, 1, {1, 2, 3});  // read already, or being read
     // Started for first.ppm, loaded as second.ppm: second.ppm's pixels.
     ofImage other;
     other.startLoading(scratch.file("first.ppm"));

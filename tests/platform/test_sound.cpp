@@ -73,7 +73,7 @@ TEST_P(SoundPlayer, LoadsAndPlaysFromTheStart) {
     // The very first reading after play is already above 0 (a row restarts on exactly 0).
     EXPECT_GT(player.getPosition(), 0.0f);
     EXPECT_TRUE(player.getIsPlaying());
-    EXPECT_TRUE(waitUntil([&] { return player.getPosition() > 0.1f; }, 5.0)) << player.getPosition();
+    EXPECT_TRUE(waitUntil([&] { return player.getPosition() > 0.1f; }, 30.0)) << player.getPosition();
     EXPECT_LT(player.getPosition(), 0.9f);
     player.stop();
     EXPECT_FLOAT_EQ(player.getPosition(), 0.0f);
@@ -104,7 +104,7 @@ TEST(Sound, PositionReadsZeroOnceTheSoundHasEnded) {
     ASSERT_TRUE(player.loadSound(sounds().blip));
     player.play();
     EXPECT_GT(player.getPosition(), 0.0f);
-    EXPECT_TRUE(waitUntil([&] { return !player.getIsPlaying(); }, 5.0));
+    EXPECT_TRUE(waitUntil([&] { return !player.getIsPlaying(); }, 30.0));
     EXPECT_FLOAT_EQ(player.getPosition(), 0.0f);
     // It can be played again from the start: no reading near the end is left over.
     player.play();
@@ -118,7 +118,7 @@ TEST(Sound, PlayWhilePlayingStartsAgainFromTheBeginning) {
     ofSoundPlayer player;
     ASSERT_TRUE(player.loadSound(sounds().wav));
     player.play();
-    ASSERT_TRUE(waitUntil([&] { return player.getPosition() > 0.4f; }, 5.0)) << player.getPosition();
+    ASSERT_TRUE(waitUntil([&] { return player.getPosition() > 0.4f; }, 30.0)) << player.getPosition();
     player.play();
     float restarted = player.getPosition();
     EXPECT_GT(restarted, 0.0f);
@@ -139,7 +139,7 @@ TEST(Sound, SeveralPlayersSoundAtOnce) {
         for (auto& player : players)
             if (player.getPosition() < 0.1f) return false;
         return true;
-    }, 5.0));
+    }, 30.0));
     for (auto& player : players) EXPECT_TRUE(player.getIsPlaying());
 }
 

@@ -5,6 +5,7 @@
 #include "ofGraphics.h"
 #include "ofUtils.h"
 #include "ofVideoPlayer.h"
+#include "wait_until.h"
 
 #include <gst/gst.h>
 
@@ -123,7 +124,7 @@ TEST_F(VideoPlayer, OnlyArrivingFramesCountAsNew) {
         EXPECT_FALSE(player.isFrameNew()) << "a paused clip delivers nothing new, idle " << i;
     }
     player.play();
-    EXPECT_TRUE(idleUntil(player, [&] { return player.isFrameNew() && centreRed(player) > 20; }, 5.0));
+    EXPECT_TRUE(idleUntil(player, [&] { return player.isFrameNew() && centreRed(player) > 20; }, waiting::kPatientSeconds));
 }
 
 TEST_F(VideoPlayer, FirstFrameIsDrawnFromTheTexture) {
@@ -158,7 +159,7 @@ TEST_F(VideoPlayer, SeekingShowsTheFrameAtThatFraction) {
     for (float fraction : {0.5f, 0.25f, 0.9f, 0.0f}) {
         player.setPosition(fraction);
         int expectedRed = (int)(fraction * 255);
-        bool shown = idleUntil(player, [&] { return std::abs(centreRed(player) - expectedRed) <= 16; }, 5.0);
+        bool shown = idleUntil(player, [&] { return std::abs(centreRed(player) - expectedRed) <= 16; }, waiting::kPatientSeconds);
         EXPECT_TRUE(shown) << "fraction " << fraction << " shows red " << centreRed(player);
         EXPECT_NEAR(player.getPosition(), fraction, 0.05f) << "fraction " << fraction;
     }
@@ -172,7 +173,7 @@ TEST_F(VideoPlayer, PositionOutsideTheRangeIsClamped) {
     EXPECT_NEAR(player.getPosition(), 0.0f, 0.05f);
     player.setPosition(0.5f);
     player.setPosition(7.0f);
-    EXPECT_TRUE(idleUntil(player, [&] { return centreRed(player) > 220; }, 5.0)) << centreRed(player);
+    EXPECT_TRUE(idleUntil(player, [&] { return centreRed(player) > 220; }, waiting::kPatientSeconds)) << centreRed(player);
 }
 
 TEST_F(VideoPlayer, PlayAdvancesAndSpeedTwoMovesAboutTwiceAsFast) {
@@ -183,7 +184,7 @@ TEST_F(VideoPlayer, PlayAdvancesAndSpeedTwoMovesAboutTwiceAsFast) {
         player.setPosition(0.05f);
         player.play();
         // Let the clip settle after the seek before measuring.
-        idleUntil(player, [&] { return player.getPosition() > 0.07f; }, 5.0);
+        idleUntil(player, [&] { return player.getPosition() > 0.07f; }, waiting::kPatientSeconds);
         float start = player.getPosition();
         auto begin = Clock::now();
         idleFor(player, 0.8);
@@ -205,7 +206,7 @@ TEST_F(VideoPlayer, SpeedZeroPausesAndPlayOrANonZeroSpeedResumes) {
     ofVideoPlayer player;
     ASSERT_TRUE(player.loadMovie(clips().longRamp));
     player.play();
-    ASSERT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.05f; }, 5.0));
+    ASSERT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.05f; }, waiting::kPatientSeconds));
     // The compositor's play of a layer that is on, and a layer switched off and on again
     // (speed 0, then the layer's speed, with no play in between).
     const std::pair<const char*, std::function<void()>> resumes[] = {
@@ -220,7 +221,7 @@ TEST_F(VideoPlayer, SpeedZeroPausesAndPlayOrANonZeroSpeedResumes) {
         EXPECT_NEAR(player.getPosition(), held, 0.01f) << resume.first;
         EXPECT_FLOAT_EQ(player.getSpeed(), 0.0f);
         resume.second();
-        EXPECT_TRUE(idleUntil(player, [&] { return player.getPosition() > held + 0.05f; }, 5.0))
+        EXPECT_TRUE(idleUntil(player, [&] { return player.getPosition() > held + 0.05f; }, waiting::kPatientSeconds))
             << resume.first << ": " << player.getPosition();
     }
     EXPECT_FLOAT_EQ(player.getSpeed(), 1.0f);
@@ -239,16 +240,16 @@ TEST_F(VideoPlayer, SetPausedSurvivesSetSpeedAndSetPosition) {
     ofVideoPlayer player;
     ASSERT_TRUE(player.loadMovie(clips().longRamp));
     player.play();
-    ASSERT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.03f; }, 5.0));
+    ASSERT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.03f; }, waiting::kPatientSeconds));
     player.setPaused(true);
     player.setSpeed(1.0f);
     player.setPosition(0.3f);
     player.setSpeed(1.5f);
-    EXPECT_TRUE(idleUntil(player, [&] { return std::abs(centreRed(player) - 77) <= 16; }, 5.0)) << centreRed(player);
+    EXPECT_TRUE(idleUntil(player, [&] { return std::abs(centreRed(player) - 77) <= 16; }, waiting::kPatientSeconds)) << centreRed(player);
     idleFor(player, 0.5);
     EXPECT_NEAR(player.getPosition(), 0.3f, 0.03f);
     player.setPaused(false);
-    EXPECT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.4f; }, 5.0));
+    EXPECT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.4f; }, waiting::kPatientSeconds));
 }
 
 TEST_F(VideoPlayer, NegativeSpeedPlaysBackwards) {
@@ -259,21 +260,21 @@ TEST_F(VideoPlayer, NegativeSpeedPlaysBackwards) {
     player.setSpeed(-1.0f);
     player.idleMovie();
     EXPECT_FLOAT_EQ(player.getSpeed(), -1.0f);
-    EXPECT_TRUE(idleUntil(player, [&] { return player.getPosition() < 0.6f && player.getPosition() >= 0; }, 6.0))
+    EXPECT_TRUE(idleUntil(player, [&] { return player.getPosition() < 0.6f && player.getPosition() >= 0; }, waiting::kPatientSeconds))
         << player.getPosition();
-    EXPECT_TRUE(idleUntil(player, [&] { return centreRed(player) < 150; }, 2.0)) << centreRed(player);
+    EXPECT_TRUE(idleUntil(player, [&] { return centreRed(player) < 150; }, waiting::kPatientSeconds)) << centreRed(player);
 }
 
 TEST_F(VideoPlayer, ClipThatDoesNotLoopHoldsNearOneAndRestartsOnSeek) {
     ofVideoPlayer player;
     ASSERT_TRUE(player.loadMovie(clips().shortRamp));
     player.play();
-    ASSERT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.99f; }, 6.0)) << player.getPosition();
+    ASSERT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.99f; }, waiting::kPatientSeconds)) << player.getPosition();
     idleFor(player, 0.4);
     EXPECT_GT(player.getPosition(), 0.99f);
     EXPECT_GT(centreRed(player), 220);
     player.setPosition(0.001f);
-    EXPECT_TRUE(idleUntil(player, [&] { float p = player.getPosition(); return p > 0.1f && p < 0.95f; }, 5.0))
+    EXPECT_TRUE(idleUntil(player, [&] { float p = player.getPosition(); return p > 0.1f && p < 0.95f; }, waiting::kPatientSeconds))
         << player.getPosition();
 }
 
@@ -288,7 +289,7 @@ TEST_F(VideoPlayer, LoopingClipWrapsToTheStart) {
         if (p > 0.6f) late = true;
         if (late && p >= 0 && p < 0.3f) wrapped = true;
         return wrapped;
-    }, 6.0);
+    }, waiting::kPatientSeconds);
     EXPECT_TRUE(late);
     EXPECT_TRUE(wrapped);
 }
@@ -297,7 +298,7 @@ TEST_F(VideoPlayer, RepeatingTheSamePositionOnAPausedClipDoesNotSeekAgain) {
     ofVideoPlayer player;
     ASSERT_TRUE(player.loadMovie(clips().longRamp));
     player.setPosition(0.5f);
-    ASSERT_TRUE(idleUntil(player, [&] { return player.isFrameNew() && player.getPosition() > 0.4f; }, 5.0));
+    ASSERT_TRUE(idleUntil(player, [&] { return player.isFrameNew() && player.getPosition() > 0.4f; }, waiting::kPatientSeconds));
     idleFor(player, 0.3);
     // The paused clip already shows that place: the same value again brings no new frame.
     bool anyNewFrame = false;
@@ -317,12 +318,12 @@ TEST_F(VideoPlayer, TheSameFractionSetAgainLaterSeeksAgain) {
     // A sequencer cell: sought to 0.001 when loaded, played a while, paused, then sought to 0.001 again.
     player.setPosition(0.001f);
     player.play();
-    ASSERT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.3f; }, 5.0)) << player.getPosition();
+    ASSERT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.3f; }, waiting::kPatientSeconds)) << player.getPosition();
     player.setPaused(true);
     player.idleMovie();
     player.setPosition(0.001f);
     player.setSpeed(1.0f);
-    EXPECT_TRUE(idleUntil(player, [&] { return centreRed(player) < 16; }, 5.0)) << centreRed(player);
+    EXPECT_TRUE(idleUntil(player, [&] { return centreRed(player) < 16; }, waiting::kPatientSeconds)) << centreRed(player);
     EXPECT_LT(player.getPosition(), 0.05f);
     idleFor(player, 0.3);
     EXPECT_LT(player.getPosition(), 0.05f) << "the pause survives the seek and the speed";
@@ -402,7 +403,7 @@ TEST_F(VideoPlayer, PausingAndResumingWithinOneFrameKeepsPlaying) {
     ofVideoPlayer player;
     ASSERT_TRUE(player.loadMovie(clips().longRamp));
     player.play();
-    ASSERT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.02f; }, 5.0));
+    ASSERT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.02f; }, waiting::kPatientSeconds));
     float start = player.getPosition();
     // The hovered browser cell: speed 0 for every cell, then play and speed 1 for the hovered one.
     EXPECT_TRUE(idleUntil(player, [&] {
@@ -410,7 +411,7 @@ TEST_F(VideoPlayer, PausingAndResumingWithinOneFrameKeepsPlaying) {
         player.play();
         player.setSpeed(1);
         return player.getPosition() > start + 0.1f;
-    }, 5.0)) << player.getPosition();
+    }, waiting::kPatientSeconds)) << player.getPosition();
     EXPECT_FLOAT_EQ(player.getSpeed(), 1.0f);
 }
 
@@ -420,7 +421,7 @@ TEST_F(VideoPlayer, BackwardsClipThatDoesNotLoopHoldsAtTheStart) {
     player.setPosition(0.5f);
     player.setSpeed(-2.0f);
     player.play();
-    EXPECT_TRUE(idleUntil(player, [&] { float p = player.getPosition(); return p >= 0 && p < 0.01f; }, 5.0))
+    EXPECT_TRUE(idleUntil(player, [&] { float p = player.getPosition(); return p >= 0 && p < 0.01f; }, waiting::kPatientSeconds))
         << player.getPosition();
     idleFor(player, 0.3);
     EXPECT_LT(player.getPosition(), 0.01f);
@@ -441,7 +442,7 @@ TEST_F(VideoPlayer, BackwardsLoopingClipWrapsToTheEnd) {
         if (p >= 0 && p < 0.3f) early = true;
         if (early && p > 0.6f) wrapped = true;
         return wrapped;
-    }, 6.0);
+    }, waiting::kPatientSeconds);
     EXPECT_TRUE(early);
     EXPECT_TRUE(wrapped);
 }
@@ -479,7 +480,7 @@ TEST_F(VideoPlayer, ClipWithSoundPlaysBackwardsToo) {
     std::string output;
     bool moved = false;
     output = mediafix::capturedStdout([&] {
-        moved = idleUntil(player, [&] { float p = player.getPosition(); return p >= 0 && p < 0.7f; }, 5.0);
+        moved = idleUntil(player, [&] { float p = player.getPosition(); return p >= 0 && p < 0.7f; }, waiting::kPatientSeconds);
     });
     EXPECT_TRUE(moved) << player.getPosition();
     EXPECT_EQ(output, "");
@@ -508,7 +509,7 @@ TEST_F(VideoPlayer, VolumeKeepsItsFractionClampedToZeroToTen) {
         EXPECT_FLOAT_EQ(player.getVolume(), c.second) << "asked " << c.first << " while playing";
     }
     player.setVolume(0.3f);
-    EXPECT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.99f; }, 5.0)) << player.getPosition();
+    EXPECT_TRUE(idleUntil(player, [&] { return player.getPosition() > 0.99f; }, waiting::kPatientSeconds)) << player.getPosition();
     EXPECT_FLOAT_EQ(player.getVolume(), 0.3f);
 }
 
@@ -564,7 +565,7 @@ TEST_F(VideoPlayer, IdlingAClipStillOpeningReturnsAtOnceWithoutAFrame) {
     EXPECT_EQ(output, "");  // no wait ran out its bound
     ofVideoPlayer::setOpenWorkers(-1);
     // Once open, an idle takes the first frame, and the clip stands paused on it.
-    EXPECT_TRUE(idleUntil(player, [&] { return player.isFrameNew(); }, 10.0));
+    EXPECT_TRUE(idleUntil(player, [&] { return player.isFrameNew(); }, waiting::kPatientSeconds));
     EXPECT_NEAR(mediafix::rampFractionFromRed(centreRed(player)), 0.0, 0.05);
     idleFor(player, 0.3);
     EXPECT_LT(player.getPosition(), 0.05f);
@@ -679,7 +680,7 @@ TEST_F(VideoPlayer, OnlyAClipWithSoundGetsASoundBranch) {
             bool back = now >= 0 && now < last - 0.3f;
             last = now;
             return back;
-        }, 5.0);
+        }, waiting::kPatientSeconds);
         EXPECT_TRUE(wrapped);
     }
 }

@@ -257,8 +257,8 @@ def scenario_performance(workdir, binary, results):
     results.check("click switches the picture layer on", ok, seen)
     snapshot = os.path.join(data, "snapshot_000.bmp")
     program.key("s")
-    wait_until(lambda: os.path.exists(snapshot) and os.path.getsize(snapshot) >= 640 * 480 * 3, 20)
-    time.sleep(0.2)  # the file is written in one call; let it close
+    # A whole 24-bit BMP of the output: its 54-byte headers and the rows of pixels.
+    wait_until(lambda: os.path.exists(snapshot) and os.path.getsize(snapshot) >= 54 + 640 * 480 * 3, 20)
     shot = read_picture(None)
     saved = read_picture(snapshot) if os.path.exists(snapshot) else None
     if saved is None or shot is None:
