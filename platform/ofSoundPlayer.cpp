@@ -114,9 +114,28 @@ GstElement* ofSoundPlayer::pipelineHandle() const { return impl ? impl->pipeline
 void ofSoundPlayer::play() {
     if (!impl) return;
     gst_element_seek_simple(impl->pipeline, GST_FORMAT_TIME, (GstSeekFlags)(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), 0);
+    // The end of a run that nobody looked at may still wait on the bus; read later, it would
+    // stop this new run at once. An error stays: a broken sound does not start.
+    if (!dropEndsOfEarlierRuns()) {
+        impl->playing = false;
+        gst_element_set_state(impl->pipeline, GST_STATE_PAUSED);
+        return;
+    }
     gst_element_set_state(impl->pipeline, GST_STATE_PLAYING);
     impl->playing = true;
     impl->markEstimate(0.0f);
+}
+
+bool ofSoundPlayer::dropEndsOfEarlierRuns() {
+    GstBus* bus = gst_element_get_bus(impl->pipeline);
+    bool healthy = true;
+    GstMessage* message;
+    while ((message = gst_bus_pop(bus)) != nullptr) {
+        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) healthy = false;
+        gst_message_unref(message);
+    }
+    gst_object_unref(bus);
+    return healthy;
 }
 
 void ofSoundPlayer::stop() {

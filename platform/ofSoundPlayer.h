@@ -34,6 +34,10 @@ public:
     bool loop = false;               // restart at the end
     struct Impl;
     std::unique_ptr<Impl> impl;      // the decoder pipeline; null without a sound
+
+private:
+    // Empties the bus before a new run; false when an error was among what it held.
+    bool dropEndsOfEarlierRuns();
 };
 
 // Closes the sound library at exit.

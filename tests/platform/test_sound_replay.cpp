@@ -24,9 +24,8 @@ bool endWaitsOnTheBus(ofSoundPlayer& player) {
 }
 }  // namespace
 
-// Disabled while play() still leaves the end of the run before it on the bus: the first look
-// at the new run reads that end, and the sound is stopped as soon as it started.
-TEST(SoundReplay, DISABLED_ASoundThatRanOutUnwatchedPlaysWhenPlayedAgain) {
+// The end of the earlier run, left on the bus, must not stop the new one as soon as it starts.
+TEST(SoundReplay, ASoundThatRanOutUnwatchedPlaysWhenPlayedAgain) {
     const std::string folder = mediafix::makeScratchDir("sound_replay");
     const std::string blip = folder + "/blip.wav";
     ASSERT_TRUE(mediafix::writeSound(blip, 0.3));
