@@ -517,7 +517,9 @@ TEST_F(GuiEventClipRows, VideoVolumesAreSetUnderEveryTaskCode) {
             EXPECT_FLOAT_EQ(app->layerVolume[layer], expected) << "id " << 40 + layer << " task " << t.task;
             EXPECT_FLOAT_EQ(layers[layer]->getVolume(), expected) << "id " << 40 + layer << " task " << t.task;
             for (int other = 0; other < 4; ++other) {
-                if (other != layer) EXPECT_FLOAT_EQ(layers[other]->getVolume(), 9.0f) << "layer " << other + 1;
+                if (other != layer) {
+                    EXPECT_FLOAT_EQ(layers[other]->getVolume(), 9.0f) << "layer " << other + 1;
+                }
             }
         }
         // The master volume: grid volume x master / 100, fraction kept, on both grids' playing clips.

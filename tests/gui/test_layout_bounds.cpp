@@ -13,12 +13,6 @@ using namespace guitest;
 
 namespace {
 
-int countOf(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
-    return count;
-}
-
 class LayoutBoundsTest : public GuiPixelTest {
 protected:
     // Loads a layout text from data/name; returns what the load printed.

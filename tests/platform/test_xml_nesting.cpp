@@ -57,7 +57,9 @@ TEST(XmlNesting, CountsOnlyTheElementsTheParserBuilds) {
         // Never less than what the parser builds, or a deep file could slip through.
         TiXmlDocument doc;
         doc.Parse(c.text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
-        if (c.depth <= 64) EXPECT_LE(builtDepth(&doc), c.depth) << c.label;
+        if (c.depth <= 64) {
+            EXPECT_LE(builtDepth(&doc), c.depth) << c.label;
+        }
     }
 }
 
