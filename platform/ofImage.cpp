@@ -2,6 +2,7 @@
 
 #include "ofBackgroundWork.h"
 #include "ofSurface.h"
+#include "ofTargaPicture.h"
 #include "ofUtils.h"
 
 #include <FreeImage.h>
@@ -200,11 +201,12 @@ FREE_IMAGE_FORMAT readableFormat(const std::string& path) {
     return format;
 }
 
-// The formats that are decoded: the size their header declares is read before decoding. Other
-// decoders (Targa, DDS, SGI among them) crash, or take gigabytes, on files of a few bytes.
+// The formats that are decoded: the size their header declares is read before decoding, and
+// Targa is decoded here. Other decoders (DDS, SGI among them) crash, or take gigabytes, on files
+// of a few bytes.
 bool decodedFormat(FREE_IMAGE_FORMAT format) {
     switch (format) {
-    case FIF_PNG: case FIF_JPEG: case FIF_BMP: case FIF_GIF: case FIF_WBMP:
+    case FIF_PNG: case FIF_JPEG: case FIF_BMP: case FIF_GIF: case FIF_WBMP: case FIF_TARGA:
     case FIF_PBM: case FIF_PBMRAW: case FIF_PGM: case FIF_PGMRAW: case FIF_PPM: case FIF_PPMRAW:
         return true;
     default:
@@ -232,7 +234,7 @@ bool declaredSize(FREE_IMAGE_FORMAT format, const std::string& path, unsigned& w
 enum class HeaderCheck {
     Decodable,   // a format decoded here, of a size within the limits
     Unreadable,  // no header to read: the file does not load
-    Refused,     // a format not decoded, chunks past the file's end or a size past the limits
+    Refused,     // a format not decoded, chunks or a Targa's parts past the file's end, a size past the limits
 };
 
 // Checks the picture file of that format before anything decodes it; the reason of a refusal in `refusal`.
@@ -249,7 +251,15 @@ HeaderCheck checkBeforeDecoding(const std::string& path, FREE_IMAGE_FORMAT forma
         return HeaderCheck::Refused;
     }
     unsigned width = 0, height = 0, bitsPerPixel = 0;
-    if (!declaredSize(format, path, width, height, bitsPerPixel)) return HeaderCheck::Unreadable;
+    if (format == FIF_TARGA) {
+        ofTargaLayout layout;
+        if (!ofReadTargaLayout(path, layout, refusal)) return HeaderCheck::Refused;
+        width = layout.width;
+        height = layout.height;
+        bitsPerPixel = layout.bitsPerPixel;
+    } else if (!declaredSize(format, path, width, height, bitsPerPixel)) {
+        return HeaderCheck::Unreadable;
+    }
     return sizeWithinLimits(width, height, bitsPerPixel, refusal) ? HeaderCheck::Decodable : HeaderCheck::Refused;
 }
 
@@ -289,9 +299,27 @@ void ofImage::setFromPixels(const unsigned char* source, int w, int h, int image
 unsigned char* ofImage::getPixels() { return pixels.empty() ? nullptr : pixels.data(); }
 
 namespace {
+// The pixels of a Targa file that passed the checks before decoding, or the error line. Its
+// layout is read again: the decode trusts nothing from an earlier read of the file.
+ofDecodedPicture decodeTarga(const std::string& path) {
+    ofDecodedPicture picture;
+    ofTargaLayout layout;
+    std::string refusal;
+    if (!ofReadTargaLayout(path, layout, refusal) ||
+        !ofDecodeTarga(path, layout, picture.pixels, picture.channels, refusal)) {
+        picture = ofDecodedPicture();
+        picture.error = "ofImage: refused image " + path + ": " + refusal;
+        return picture;
+    }
+    picture.width = (int)layout.width;
+    picture.height = (int)layout.height;
+    return picture;
+}
+
 // The pixels of a picture file that passed the checks before decoding, or the error line.
 // FreeImage's decoders may throw (std::bad_alloc for one): the caller catches.
 ofDecodedPicture decodeChecked(const std::string& path, FREE_IMAGE_FORMAT format) {
+    if (format == FIF_TARGA) return decodeTarga(path);
     ofDecodedPicture picture;
     std::string refusal;
     FIBITMAP* loaded = FreeImage_Load(format, path.c_str(), 0);
