@@ -114,6 +114,9 @@ std::vector<BadTarga> badTargaFiles() {
         // The map's first entry is index 1: the pixels of index 0 name no colour in it.
         {"index before the map", withHeaderByte(3, 1, forged::forgedTga(9, 24, true, kWidth, kColours)),
          "a Targa pixel names colour 0, outside its colour map"},
+        {"index past the map", withHeaderByte(forged::forgedTga(1, 24, false, kWidth, kColours).size() - 1, 200,
+                                              forged::forgedTga(1, 24, false, kWidth, kColours)),
+         "a Targa pixel names colour 200, outside its colour map"},
         {"no width", withHeaderByte(12, 0), "its Targa header declares 0 x 3 pixels"},
         {"side past the limit", packedGrey(16385, 1, 260), "it declares 16385 x 1 pixels, more than 16384 a side or 256 MB"},
         {"bytes past the limit", packedGrey(16384, 4097, 1048834),
