@@ -300,12 +300,13 @@ unsigned char* ofImage::getPixels() { return pixels.empty() ? nullptr : pixels.d
 
 namespace {
 // The pixels of a Targa file that passed the checks before decoding, or the error line. Its
-// layout is read again: the decode trusts nothing from an earlier read of the file.
+// layout is read and held to the limits again: the file may have changed since it was checked.
 ofDecodedPicture decodeTarga(const std::string& path) {
     ofDecodedPicture picture;
     ofTargaLayout layout;
     std::string refusal;
     if (!ofReadTargaLayout(path, layout, refusal) ||
+        !sizeWithinLimits(layout.width, layout.height, layout.bitsPerPixel, refusal) ||
         !ofDecodeTarga(path, layout, picture.pixels, picture.channels, refusal)) {
         picture = ofDecodedPicture();
         picture.error = "ofImage: refused image " + path + ": " + refusal;
