@@ -7,6 +7,7 @@
 
 #include <FreeImage.h>
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -161,6 +162,36 @@ bool wbmpDeclaredSize(const std::string& path, unsigned& width, unsigned& height
     return true;
 }
 
+// The next number of a PNM header: whitespace and comments (from '#' to the end of the line) are
+// skipped, and a number past 32 bits reads as 2^32 - 1. False when no number comes next.
+bool readPnmNumber(FILE* file, unsigned& value) {
+    int c = std::fgetc(file);
+    while (c == '#' || std::isspace(c)) {
+        if (c == '#') {
+            while (c != '\n' && c != EOF) c = std::fgetc(file);
+        }
+        c = std::fgetc(file);
+    }
+    if (!std::isdigit(c)) return false;
+    unsigned long long number = 0;
+    for (; std::isdigit(c); c = std::fgetc(file)) number = std::min(number * 10 + (unsigned)(c - '0'), 0xFFFFFFFFull);
+    value = (unsigned)number;
+    return true;
+}
+
+// The size a PNM header declares (its two-byte magic, then the width and the height), read by
+// hand: FreeImage wraps a side of many digits round to one that passes the limits, then decodes
+// past its buffers. False when the header cannot be read.
+bool pnmDeclaredSize(const std::string& path, unsigned& width, unsigned& height) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char magic[2];
+    bool ok = std::fread(magic, 1, 2, file) == 2 && magic[0] == 'P' && readPnmNumber(file, width) &&
+              readPnmNumber(file, height);
+    std::fclose(file);
+    return ok;
+}
+
 // True unless a chunk of a PNG file declares more bytes than the file holds after it; then false
 // with the chunk described. The PNG decoder allocates what a chunk other than the pixels declares
 // before it reads it, so a few hundred bytes could claim gigabytes. A file that is no PNG, or
@@ -201,6 +232,12 @@ FREE_IMAGE_FORMAT readableFormat(const std::string& path) {
     return format;
 }
 
+// The PNM formats: bitmaps, grey maps and pixel maps, plain or raw.
+bool isPnm(FREE_IMAGE_FORMAT format) {
+    return format == FIF_PBM || format == FIF_PBMRAW || format == FIF_PGM || format == FIF_PGMRAW ||
+           format == FIF_PPM || format == FIF_PPMRAW;
+}
+
 // The formats that are decoded: the size their header declares is read before decoding, and
 // Targa is decoded here. Other decoders (DDS, SGI among them) crash, or take gigabytes, on files
 // of a few bytes.
@@ -221,6 +258,7 @@ bool declaredSize(FREE_IMAGE_FORMAT format, const std::string& path, unsigned& w
     bitsPerPixel = 8;
     if (format == FIF_GIF) return gifDeclaredSize(path, width, height);
     if (format == FIF_WBMP) return wbmpDeclaredSize(path, width, height);
+    if (isPnm(format)) return pnmDeclaredSize(path, width, height);
     FIBITMAP* header = FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS);
     if (!header) return false;
     width = FreeImage_GetWidth(header);

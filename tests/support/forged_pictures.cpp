@@ -257,6 +257,8 @@ std::vector<NamedFile> picturesThatBrokeDecoders() {
     const std::string sgi = "it is a SGI picture, a format not read";
     Bytes cutOff = forgedDds(20000, 20000, 32, nullptr, 0);
     cutOff.resize(85);  // the header ends before its pixel format
+    const std::string digits = "P4" + std::string(49, '9') + "\n8 2\n\xa5\x5a";  // a width of 49 digits
+    const Bytes pnmWithLongWidth(digits.begin(), digits.end());
     return {
         {"zz.png", forgedTgaPastItsEnd(0), targa},
         {"map.jpg", forgedTgaPastItsEnd(26), targa},
@@ -267,6 +269,7 @@ std::vector<NamedFile> picturesThatBrokeDecoders() {
         {"square.sgi", forgedSgi(20000, 20000, 4, false), sgi},
         {"colour.bmp", forgedSgi(20000, 20000, 3, false), sgi},
         {"text.png", forgedPngWithLongText(0x50000000u), "a PNG chunk declares 1342177280 bytes, more than the file holds"},
+        {"digits.ppm", pnmWithLongWidth, "it declares 4294967295 x 8 pixels, more than 16384 a side or 256 MB"},
     };
 }
 

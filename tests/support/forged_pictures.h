@@ -58,8 +58,8 @@ struct NamedFile {
 
 // Files that crashed a decoder or made one take gigabytes or seconds, some named as what they
 // are not: Targa pictures whose colour map lies past the end (18 and 44 bytes), DDS and SGI
-// headers of 20000 x 20000 or of a width near 2^32, a DDS header cut off at 85 bytes, and a
-// 339-byte PNG whose text chunk claims 1.3 GB.
+// headers of 20000 x 20000 or of a width near 2^32, a DDS header cut off at 85 bytes, a
+// 339-byte PNG whose text chunk claims 1.3 GB, and a PNM whose width has 49 digits.
 std::vector<NamedFile> picturesThatBrokeDecoders();
 
 }  // namespace forged
