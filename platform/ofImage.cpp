@@ -2,10 +2,12 @@
 
 #include "ofBackgroundWork.h"
 #include "ofSurface.h"
+#include "ofTargaPicture.h"
 #include "ofUtils.h"
 
 #include <FreeImage.h>
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -160,6 +162,36 @@ bool wbmpDeclaredSize(const std::string& path, unsigned& width, unsigned& height
     return true;
 }
 
+// The next number of a PNM header: whitespace and comments (from '#' to the end of the line) are
+// skipped, and a number past 32 bits reads as 2^32 - 1. False when no number comes next.
+bool readPnmNumber(FILE* file, unsigned& value) {
+    int c = std::fgetc(file);
+    while (c == '#' || std::isspace(c)) {
+        if (c == '#') {
+            while (c != '\n' && c != EOF) c = std::fgetc(file);
+        }
+        c = std::fgetc(file);
+    }
+    if (!std::isdigit(c)) return false;
+    unsigned long long number = 0;
+    for (; std::isdigit(c); c = std::fgetc(file)) number = std::min(number * 10 + (unsigned)(c - '0'), 0xFFFFFFFFull);
+    value = (unsigned)number;
+    return true;
+}
+
+// The size a PNM header declares (its two-byte magic, then the width and the height), read by
+// hand: FreeImage wraps a side of many digits round to one that passes the limits, then decodes
+// past its buffers. False when the header cannot be read.
+bool pnmDeclaredSize(const std::string& path, unsigned& width, unsigned& height) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char magic[2];
+    bool ok = std::fread(magic, 1, 2, file) == 2 && magic[0] == 'P' && readPnmNumber(file, width) &&
+              readPnmNumber(file, height);
+    std::fclose(file);
+    return ok;
+}
+
 // True unless a chunk of a PNG file declares more bytes than the file holds after it; then false
 // with the chunk described. The PNG decoder allocates what a chunk other than the pixels declares
 // before it reads it, so a few hundred bytes could claim gigabytes. A file that is no PNG, or
@@ -200,11 +232,18 @@ FREE_IMAGE_FORMAT readableFormat(const std::string& path) {
     return format;
 }
 
-// The formats that are decoded: the size their header declares is read before decoding. Other
-// decoders (Targa, DDS, SGI among them) crash, or take gigabytes, on files of a few bytes.
+// The PNM formats: bitmaps, grey maps and pixel maps, plain or raw.
+bool isPnm(FREE_IMAGE_FORMAT format) {
+    return format == FIF_PBM || format == FIF_PBMRAW || format == FIF_PGM || format == FIF_PGMRAW ||
+           format == FIF_PPM || format == FIF_PPMRAW;
+}
+
+// The formats that are decoded: the size their header declares is read before decoding, and
+// Targa is decoded here. Other decoders (DDS, SGI among them) crash, or take gigabytes, on files
+// of a few bytes.
 bool decodedFormat(FREE_IMAGE_FORMAT format) {
     switch (format) {
-    case FIF_PNG: case FIF_JPEG: case FIF_BMP: case FIF_GIF: case FIF_WBMP:
+    case FIF_PNG: case FIF_JPEG: case FIF_BMP: case FIF_GIF: case FIF_WBMP: case FIF_TARGA:
     case FIF_PBM: case FIF_PBMRAW: case FIF_PGM: case FIF_PGMRAW: case FIF_PPM: case FIF_PPMRAW:
         return true;
     default:
@@ -219,6 +258,7 @@ bool declaredSize(FREE_IMAGE_FORMAT format, const std::string& path, unsigned& w
     bitsPerPixel = 8;
     if (format == FIF_GIF) return gifDeclaredSize(path, width, height);
     if (format == FIF_WBMP) return wbmpDeclaredSize(path, width, height);
+    if (isPnm(format)) return pnmDeclaredSize(path, width, height);
     FIBITMAP* header = FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS);
     if (!header) return false;
     width = FreeImage_GetWidth(header);
@@ -232,7 +272,7 @@ bool declaredSize(FREE_IMAGE_FORMAT format, const std::string& path, unsigned& w
 enum class HeaderCheck {
     Decodable,   // a format decoded here, of a size within the limits
     Unreadable,  // no header to read: the file does not load
-    Refused,     // a format not decoded, chunks past the file's end or a size past the limits
+    Refused,     // a format not decoded, chunks or a Targa's parts past the file's end, a size past the limits
 };
 
 // Checks the picture file of that format before anything decodes it; the reason of a refusal in `refusal`.
@@ -249,7 +289,15 @@ HeaderCheck checkBeforeDecoding(const std::string& path, FREE_IMAGE_FORMAT forma
         return HeaderCheck::Refused;
     }
     unsigned width = 0, height = 0, bitsPerPixel = 0;
-    if (!declaredSize(format, path, width, height, bitsPerPixel)) return HeaderCheck::Unreadable;
+    if (format == FIF_TARGA) {
+        ofTargaLayout layout;
+        if (!ofReadTargaLayout(path, layout, refusal)) return HeaderCheck::Refused;
+        width = layout.width;
+        height = layout.height;
+        bitsPerPixel = layout.bitsPerPixel;
+    } else if (!declaredSize(format, path, width, height, bitsPerPixel)) {
+        return HeaderCheck::Unreadable;
+    }
     return sizeWithinLimits(width, height, bitsPerPixel, refusal) ? HeaderCheck::Decodable : HeaderCheck::Refused;
 }
 
@@ -289,9 +337,28 @@ void ofImage::setFromPixels(const unsigned char* source, int w, int h, int image
 unsigned char* ofImage::getPixels() { return pixels.empty() ? nullptr : pixels.data(); }
 
 namespace {
+// The pixels of a Targa file that passed the checks before decoding, or the error line. Its
+// layout is read and held to the limits again: the file may have changed since it was checked.
+ofDecodedPicture decodeTarga(const std::string& path) {
+    ofDecodedPicture picture;
+    ofTargaLayout layout;
+    std::string refusal;
+    if (!ofReadTargaLayout(path, layout, refusal) ||
+        !sizeWithinLimits(layout.width, layout.height, layout.bitsPerPixel, refusal) ||
+        !ofDecodeTarga(path, layout, picture.pixels, picture.channels, refusal)) {
+        picture = ofDecodedPicture();
+        picture.error = "ofImage: refused image " + path + ": " + refusal;
+        return picture;
+    }
+    picture.width = (int)layout.width;
+    picture.height = (int)layout.height;
+    return picture;
+}
+
 // The pixels of a picture file that passed the checks before decoding, or the error line.
 // FreeImage's decoders may throw (std::bad_alloc for one): the caller catches.
 ofDecodedPicture decodeChecked(const std::string& path, FREE_IMAGE_FORMAT format) {
+    if (format == FIF_TARGA) return decodeTarga(path);
     ofDecodedPicture picture;
     std::string refusal;
     FIBITMAP* loaded = FreeImage_Load(format, path.c_str(), 0);

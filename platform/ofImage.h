@@ -11,8 +11,9 @@ constexpr unsigned ofMaxPictureSide = 16384;                 // pixels a side
 constexpr unsigned long long ofMaxPictureBytes = 256ull << 20;  // bytes of decoded pixels
 
 // Reads only the header of a picture file and says whether it may be decoded: its content (or,
-// failing that, its name) is PNG, JPEG, BMP, GIF, PNM or WBMP, a PNG's chunks lie inside the
-// file, and the size it declares is within the limits above. When not, false and the reason in
+// failing that, its name) is PNG, JPEG, BMP, GIF, PNM, WBMP or Targa, a PNG's chunks and a
+// Targa's name, colour map and pixels lie inside the file, and the size it declares is within
+// the limits above. When not, false and the reason in
 // `refusal`. A file with no header to read passes: it is no picture, and does not load.
 bool ofPictureSizeWithinLimits(const std::string& path, std::string& refusal);
 
@@ -36,7 +37,7 @@ public:
     ofImage& operator=(const ofImage&) = delete;
     ofImage(ofImage&&) = default;             // pixels and texture move along
     ofImage& operator=(ofImage&&) = default;
-    // png, jpg, bmp, gif (pnm, wbmp); failure (also a refused picture) leaves an empty image
+    // png, jpg, bmp, gif, tga (pnm, wbmp); failure (also a refused picture) leaves an empty image
     bool loadImage(const std::string& fileName);
     // Starts decoding the file on a worker thread. The next loadImage of the same name waits
     // for that decode and takes its pixels, or prints its error, instead of decoding again.

@@ -9,6 +9,7 @@
 // The loader is compiled into this target (not taken from the uninstrumented library) so that
 // the fuzzer sees its branches.
 #include "../../platform/ofImage.cpp"
+#include "../../platform/ofTargaPicture.cpp"
 
 #include <cstddef>
 #include <cstdint>

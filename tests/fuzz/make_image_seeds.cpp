@@ -95,6 +95,22 @@ int main(int argc, char** argv) {
         {"small.png", forged::forgedPng(1, 1, 8, 0)},
         {"side.png", forged::forgedPng(20000, 20000, 8, 6)},
     };
+    // Targa of each kind read, 3 x 2 with runs and alpha; one colour-mapped picture named as a PNG.
+    const std::vector<unsigned> colours = {0xFF0000FF, 0xFF0000FF, 0x00FF00FF, 0x0000FF80, 0x0000FF80, 0x0000FF80};
+    const struct {
+        const char* name;
+        unsigned imageType, colourBits;
+        bool topFirst;
+    } targas[] = {
+        {"rgb.tga", 2, 24, false},      {"rgba_top.tga", 2, 32, true},   {"rgb16.tga", 2, 16, false},
+        {"rle_rgb.tga", 10, 24, true},  {"rle_rgba.tga", 10, 32, false}, {"rle_rgb15.tga", 10, 15, true},
+        {"grey.tga", 3, 8, false},      {"grey_alpha.tga", 3, 16, true}, {"rle_grey.tga", 11, 8, true},
+        {"rle_grey_alpha.tga", 11, 16, false}, {"mapped.tga", 1, 24, false}, {"mapped_rgba.tga", 1, 32, true},
+        {"rle_mapped.tga", 9, 24, true}, {"rle_mapped16.tga", 9, 16, false}, {"targa.png", 9, 32, false},
+    };
+    for (const auto& t : targas) {
+        seeds.push_back({t.name, forged::forgedTga(t.imageType, t.colourBits, t.topFirst, 3, colours)});
+    }
     for (const forged::NamedFile& f : forged::picturesThatBrokeDecoders()) seeds.push_back({"bad_" + f.name, f.bytes});
     int failed = 0;
     for (const Seed& seed : seeds) {

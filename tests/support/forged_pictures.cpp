@@ -1,5 +1,7 @@
 #include "forged_pictures.h"
 
+#include <algorithm>
+
 namespace forged {
 namespace {
 
@@ -131,6 +133,88 @@ Bytes forgedTgaPastItsEnd(size_t extra) {
     return bytes;
 }
 
+namespace {
+// A colour (0xRRGGBBAA) stored as Targa keeps it at that depth: blue first, low byte first.
+void putTgaColour(Bytes& bytes, unsigned colour, unsigned bits) {
+    const unsigned r = colour >> 24, g = (colour >> 16) & 0xFF, b = (colour >> 8) & 0xFF, a = colour & 0xFF;
+    if (bits <= 16) {
+        putLittle(bytes, ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3), 2);
+        return;
+    }
+    for (unsigned channel : {b, g, r}) bytes.push_back((unsigned char)channel);
+    if (bits == 32) bytes.push_back((unsigned char)a);
+}
+
+// Run-length packets of the stored pixels, each `size` bytes: runs of two or more equal pixels
+// repeat one, the rest go verbatim; 128 pixels a packet at most.
+Bytes tgaPackets(const Bytes& stored, size_t size) {
+    Bytes packed;
+    const size_t count = stored.size() / size;
+    auto same = [&](size_t i, size_t j) { return std::equal(&stored[i * size], &stored[i * size] + size, &stored[j * size]); };
+    size_t i = 0;
+    while (i < count) {
+        size_t run = 1;
+        while (i + run < count && run < 128 && same(i, i + run)) ++run;
+        if (run >= 2) {
+            packed.push_back((unsigned char)(0x80 | (run - 1)));
+            packed.insert(packed.end(), &stored[i * size], &stored[i * size] + size);
+            i += run;
+            continue;
+        }
+        size_t literal = 1;
+        while (i + literal < count && literal < 128 && !(i + literal + 1 < count && same(i + literal, i + literal + 1)))
+            ++literal;
+        packed.push_back((unsigned char)(literal - 1));
+        packed.insert(packed.end(), &stored[i * size], &stored[(i + literal) * size]);
+        i += literal;
+    }
+    return packed;
+}
+}  // namespace
+
+Bytes forgedTga(unsigned imageType, unsigned colourBits, bool topFirst, unsigned width,
+                const std::vector<unsigned>& colours) {
+    const unsigned kind = imageType & 7;
+    const unsigned height = (unsigned)colours.size() / width;
+    std::vector<unsigned> map;  // the distinct colours, for a colour-mapped picture
+    Bytes stored;               // the pixels as the file orders them
+    for (unsigned fileRow = 0; fileRow < height; ++fileRow) {
+        const unsigned row = topFirst ? fileRow : height - 1 - fileRow;
+        for (unsigned x = 0; x < width; ++x) {
+            const unsigned colour = colours[row * width + x];
+            if (kind == 1) {
+                size_t index = std::find(map.begin(), map.end(), colour) - map.begin();
+                if (index == map.size()) map.push_back(colour);
+                stored.push_back((unsigned char)index);
+            } else if (kind == 2) {
+                putTgaColour(stored, colour, colourBits);
+            } else {
+                stored.push_back((unsigned char)(colour >> 24));
+                if (colourBits == 16) stored.push_back((unsigned char)colour);
+            }
+        }
+    }
+    const unsigned pixelBits = kind == 1 ? 8 : colourBits;
+    Bytes bytes;
+    bytes.push_back(3);  // length of the picture's name
+    bytes.push_back(kind == 1 ? 1 : 0);
+    bytes.push_back((unsigned char)imageType);
+    putLittle(bytes, 0, 2);
+    putLittle(bytes, (unsigned)map.size(), 2);
+    bytes.push_back(kind == 1 ? (unsigned char)colourBits : 0);
+    putLittle(bytes, 0, 4);  // origin
+    putLittle(bytes, width, 2);
+    putLittle(bytes, height, 2);
+    bytes.push_back((unsigned char)pixelBits);
+    const unsigned alphaBits = (kind == 2 && colourBits == 32) || (kind == 3 && colourBits == 16) ? 8 : 0;
+    bytes.push_back((unsigned char)((topFirst ? 0x20 : 0) | alphaBits));
+    for (char c : {'t', 'g', 'a'}) bytes.push_back((unsigned char)c);
+    for (unsigned colour : map) putTgaColour(bytes, colour, colourBits);
+    const Bytes pixels = imageType & 8 ? tgaPackets(stored, (pixelBits + 7) / 8) : stored;
+    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+    return bytes;
+}
+
 Bytes forgedDds(unsigned width, unsigned height, unsigned bitsPerPixel, const char* fourCC, size_t pixelBytes) {
     Bytes bytes = {'D', 'D', 'S', ' '};
     putLittle(bytes, 124, 4);     // header size
@@ -168,11 +252,13 @@ Bytes forgedSgi(unsigned width, unsigned height, unsigned channels, bool runLeng
 }
 
 std::vector<NamedFile> picturesThatBrokeDecoders() {
-    const std::string targa = "it is a TARGA picture, a format not read";
+    const std::string targa = "a Targa header declares 85334 bytes, more than the file holds";
     const std::string dds = "it is a DDS picture, a format not read";
     const std::string sgi = "it is a SGI picture, a format not read";
     Bytes cutOff = forgedDds(20000, 20000, 32, nullptr, 0);
     cutOff.resize(85);  // the header ends before its pixel format
+    const std::string digits = "P4" + std::string(49, '9') + "\n8 2\n\xa5\x5a";  // a width of 49 digits
+    const Bytes pnmWithLongWidth(digits.begin(), digits.end());
     return {
         {"zz.png", forgedTgaPastItsEnd(0), targa},
         {"map.jpg", forgedTgaPastItsEnd(26), targa},
@@ -183,6 +269,7 @@ std::vector<NamedFile> picturesThatBrokeDecoders() {
         {"square.sgi", forgedSgi(20000, 20000, 4, false), sgi},
         {"colour.bmp", forgedSgi(20000, 20000, 3, false), sgi},
         {"text.png", forgedPngWithLongText(0x50000000u), "a PNG chunk declares 1342177280 bytes, more than the file holds"},
+        {"digits.ppm", pnmWithLongWidth, "it declares 4294967295 x 8 pixels, more than 16384 a side or 256 MB"},
     };
 }
 

@@ -31,6 +31,16 @@ Bytes forgedPngWithLongText(unsigned declaredLength);
 // (21316 entries) and 50-byte name lie past the end of the file. `extra` bytes of 0xFF follow.
 Bytes forgedTgaPastItsEnd(size_t extra);
 
+// A whole Targa file of width x (colours / width) pixels holding the colours (0xRRGGBBAA, rows
+// top first), with a 3-byte name. Image types 1 and 9 store 8-bit indices into a colour map of
+// `colourBits`-bit entries (in the order the colours first appear), 2 and 10 store
+// `colourBits`-bit colour (15 and 16 bits keep each colour's top five bits), 3 and 11 the red byte
+// as grey (with the alpha byte after it at 16 bits). Types 9-11 code runs of equal pixels in
+// repeat packets and the rest in literal packets, across rows. Rows lie bottom first unless
+// `topFirst`.
+Bytes forgedTga(unsigned imageType, unsigned colourBits, bool topFirst, unsigned width,
+                const std::vector<unsigned>& colours);
+
 // A 128-byte DirectDraw Surface header of width x height, of bitsPerPixel uncompressed or (with
 // a four-character code such as "DXT1") compressed pixels, then `pixelBytes` bytes of 0x5A.
 Bytes forgedDds(unsigned width, unsigned height, unsigned bitsPerPixel, const char* fourCC, size_t pixelBytes);
@@ -48,8 +58,8 @@ struct NamedFile {
 
 // Files that crashed a decoder or made one take gigabytes or seconds, some named as what they
 // are not: Targa pictures whose colour map lies past the end (18 and 44 bytes), DDS and SGI
-// headers of 20000 x 20000 or of a width near 2^32, a DDS header cut off at 85 bytes, and a
-// 339-byte PNG whose text chunk claims 1.3 GB.
+// headers of 20000 x 20000 or of a width near 2^32, a DDS header cut off at 85 bytes, a
+// 339-byte PNG whose text chunk claims 1.3 GB, and a PNM whose width has 49 digits.
 std::vector<NamedFile> picturesThatBrokeDecoders();
 
 }  // namespace forged
