@@ -72,27 +72,39 @@ void ofxGuiMatrix::draw() {
     if (!name.empty()) drawParamText(name + ": " + ofToString(selected), false, 0, 0);
     drawControlCover();
     ofNoFill();
-    if (padCount > 0) {
-        // All fills as one draw, then all outlines as another; where pads touch or overlap (SPACING
-        // 0 or less) an outline thus shows over its neighbour's fill.
+    if (padCount > 0 && spacing < kPadGapForBatching) {
+        // Pads that touch or overlap: each pad's fill, then its outline, so a later pad's fill
+        // covers an earlier one's outline where they meet.
+        for (int index = 0; index < padCount; ++index) {
+            padShapes.clear();
+            if (padFlags[(size_t)index] & kGuiPadOn) addPadShape(index, context->buttonColor);
+            ofFill();
+            ofRects(padShapes);
+            padShapes.clear();
+            addPadShape(index, outlineColour(index));
+            ofNoFill();
+            ofRects(padShapes);
+        }
+    } else if (padCount > 0) {
+        // Pads apart: no outline meets another pad, so all fills go as one draw and all outlines
+        // as another, with the pixels of the pad-by-pad order.
         padShapes.clear();
         for (int index = 0; index < padCount; ++index)
             if (padFlags[(size_t)index] & kGuiPadOn) addPadShape(index, context->buttonColor);
         ofFill();
         ofRects(padShapes);
         padShapes.clear();
-        for (int index = 0; index < padCount; ++index) {
-            int flags = padFlags[(size_t)index];
-            const GuiRGBA& colour = (flags & kGuiPadActive) ? context->activeColor
-                                    : index == selected     ? context->axisColor
-                                                            : context->frameColor;
-            addPadShape(index, colour);
-        }
+        for (int index = 0; index < padCount; ++index) addPadShape(index, outlineColour(index));
         ofNoFill();
         ofRects(padShapes);
     }
     drawControlFrame();
     ofPopDrawOffset();
+}
+
+const GuiRGBA& ofxGuiMatrix::outlineColour(int index) const {
+    int flags = padFlags[(size_t)index];
+    return (flags & kGuiPadActive) ? context->activeColor : index == selected ? context->axisColor : context->frameColor;
 }
 
 void ofxGuiMatrix::addPadShape(int index, const GuiRGBA& colour) {

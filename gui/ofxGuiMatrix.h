@@ -9,6 +9,9 @@
 constexpr int kGuiMatrixTrigger = 3;  // the MODE of a matrix whose pads are on only while held
 constexpr int kGuiPadOn = 1;          // flag bit: pad on
 constexpr int kGuiPadActive = 2;      // flag bit: pad active (drawn in ACTIVECOLOR)
+// The least SPACING at which no pad's outline meets a neighbour: the pads are then drawn in two
+// batches; closer pads are drawn one after the other.
+constexpr int kPadGapForBatching = 2;
 
 class ofxGuiMatrix : public ofxGuiObject {
 public:
@@ -43,6 +46,8 @@ private:
     int boundedSide(const char* key, int side);
     // Appends the rectangle of a pad, row by row from the top left, in a colour to padShapes.
     void addPadShape(int index, const GuiRGBA& colour);
+    // The colour of a pad's outline: active, selected or plain.
+    const GuiRGBA& outlineColour(int index) const;
     std::vector<ofColouredRect> padShapes;  // the pads' rectangles of one pass of draw, kept for reuse
     // Selects a pad the application chose and reports it when it changed.
     void selectFromApplication(int index);
