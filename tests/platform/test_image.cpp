@@ -3,6 +3,7 @@
 #include "forged_pictures.h"
 #include "gl_test_context.h"
 #include "media_fixtures.h"
+#include "process_memory.h"
 #include "ofGraphics.h"
 #include "ofImage.h"
 #include "ofUtils.h"
@@ -283,12 +284,7 @@ Bytes wbmp(unsigned width, unsigned height) {
     return bytes;
 }
 
-// The most memory this process has held so far.
-long peakResidentKilobytes() {
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+using procmem::peakResidentKilobytes;
 
 long countOf(const std::string& text, const std::string& part) {
     long count = 0;

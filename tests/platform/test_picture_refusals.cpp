@@ -3,6 +3,7 @@
 // no memory spent on the pixels they claim. The model's texture map goes the same way.
 #include "forged_pictures.h"
 #include "media_fixtures.h"
+#include "process_memory.h"
 #include "ofImage.h"
 #include "ofUtils.h"
 #include "ofx3DModelLoader.h"
@@ -20,20 +21,10 @@
 
 namespace {
 // A scratch folder of its own for each test, removed afterwards.
-struct ScratchFolder {
-    ~ScratchFolder() {
-        if (!path.empty()) mediafix::removeTree(path);
-    }
-    std::string file(const std::string& name) const { return path + "/" + name; }
-    std::string path = mediafix::makeScratchDir("refusals");  // absolute path of the folder
+struct ScratchFolder : mediafix::ScratchFolder {
+    ScratchFolder() : mediafix::ScratchFolder("refusals") {}
 };
-
-// The most memory this process has held so far, in kilobytes.
-long peakResidentKilobytes() {
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+using procmem::peakResidentKilobytes;
 
 // Runs action in a child process and says whether it ended normally within `seconds` (bounded on
 // a busy machine; the child is killed otherwise): a decoder that loops for ever must fail the test,

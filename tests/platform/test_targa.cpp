@@ -5,6 +5,7 @@
 #include "forged_pictures.h"
 #include "gl_test_context.h"
 #include "media_fixtures.h"
+#include "process_memory.h"
 #include "ofGraphics.h"
 #include "ofImage.h"
 #include "ofx3DModelLoader.h"
@@ -19,20 +20,10 @@ namespace {
 using forged::Bytes;
 
 // A scratch folder of its own for each test, removed afterwards.
-struct ScratchFolder {
-    ~ScratchFolder() {
-        if (!path.empty()) mediafix::removeTree(path);
-    }
-    std::string file(const std::string& name) const { return path + "/" + name; }
-    std::string path = mediafix::makeScratchDir("targa");  // absolute path of the folder
+struct ScratchFolder : mediafix::ScratchFolder {
+    ScratchFolder() : mediafix::ScratchFolder("targa") {}
 };
-
-// The most memory this process has held so far, in kilobytes.
-long peakResidentKilobytes() {
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+using procmem::peakResidentKilobytes;
 
 // 5 x 3 colours (0xRRGGBBAA, rows top first) with runs, no two rows or mirrored columns alike,
 // and alpha other than opaque.

@@ -80,6 +80,10 @@ std::string makeScratchDir(const std::string& tag) {
     return std::string(buffer.data());
 }
 
+ScratchFolder::~ScratchFolder() {
+    if (!path.empty()) removeTree(path);
+}
+
 bool writeClip(const std::string& path, int width, int height, int frameCount, int fps, const FramePainter& paint,
                bool withTone) {
     if (width <= 0 || height <= 0 || frameCount <= 0 || fps <= 0) return false;

@@ -11,6 +11,16 @@ namespace mediafix {
 // A fresh empty folder under $TMPDIR (or /tmp) made with mkdtemp; "" on failure.
 std::string makeScratchDir(const std::string& tag = "media");
 
+// A scratch folder of its own for one test, removed with everything in it afterwards.
+struct ScratchFolder {
+    explicit ScratchFolder(const std::string& tag) : path(makeScratchDir(tag)) {}
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    std::string file(const std::string& name) const { return path + "/" + name; }
+    std::string path;  // absolute path of the folder; "" when it could not be made
+};
+
 // Paints frame `frame` (0..frameCount-1) as tightly packed RGB rows, top row first.
 using FramePainter = std::function<void(int frame, int frameCount, unsigned char* rgb, int width, int height)>;
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace procmem {
@@ -18,6 +19,12 @@ long long residentBytes() {
 long long heapInUseBytes() {
     struct mallinfo2 info = mallinfo2();
     return (long long)info.uordblks + (long long)info.hblkhd;
+}
+
+long peakResidentKilobytes() {
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 }  // namespace procmem

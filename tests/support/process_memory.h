@@ -10,4 +10,7 @@ long long residentBytes();
 // in-use ordinary blocks and mapped blocks).
 long long heapInUseBytes();
 
+// The most memory this process has held resident so far, in kilobytes (getrusage's peak).
+long peakResidentKilobytes();
+
 }  // namespace procmem
